@@ -1,23 +1,25 @@
 # Included by the install and package checks. Their installs write records
-# into the build folder (the install manifest, the files and folders a
-# `make install` made), where the user's own install keeps them for
-# uninstalling: keep_records() reads them first, and fail() and
-# restore_records() put them back.
+# into the build folder (the install manifest, what a `make install` wrote
+# and where), where the user's own install keeps them for uninstalling:
+# keep_records() moves them aside, so that the checks start without them,
+# and fail() and restore_records() move them back, their owner unchanged.
 set(install_records install_manifest.txt installed_files.txt installed_folders.txt)
 macro(keep_records)
   foreach(r ${install_records})
-    unset(kept_${r})
-    if(EXISTS "${BUILD_DIR}/${r}")
-      file(READ "${BUILD_DIR}/${r}" kept_${r})
+    if(EXISTS "${BUILD_DIR}/${r}.kept")
+      # Kept by a check that was stopped before it moved them back: the
+      # record beside it is that check's own.
+      file(REMOVE "${BUILD_DIR}/${r}")
+    elseif(EXISTS "${BUILD_DIR}/${r}")
+      file(RENAME "${BUILD_DIR}/${r}" "${BUILD_DIR}/${r}.kept")
     endif()
   endforeach()
 endmacro()
 macro(restore_records)
   foreach(r ${install_records})
-    if(DEFINED kept_${r})
-      file(WRITE "${BUILD_DIR}/${r}" "${kept_${r}}")
-    else()
-      file(REMOVE "${BUILD_DIR}/${r}")
+    file(REMOVE "${BUILD_DIR}/${r}")
+    if(EXISTS "${BUILD_DIR}/${r}.kept")
+      file(RENAME "${BUILD_DIR}/${r}.kept" "${BUILD_DIR}/${r}")
     endif()
   endforeach()
 endmacro()
