@@ -34,7 +34,7 @@ AboutDialog::AboutDialog(AppState& S, QWidget* parent) : QDialog(parent) {
   online_->setObjectName("Command2");
   online_->setAutoDefault(false);
   layout->addWidget(online_);
-  connect(online_, &QPushButton::clicked, this, [&S] { AboutGoOnline(S); });
+  connect(online_, &QPushButton::clicked, this, [&S] { OpenQuorvaneOnline(S); });
   setMinimumWidth(380);
 }
 
