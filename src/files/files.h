@@ -80,6 +80,9 @@ extern const char* const kQuorvaneWebSite;
 // copyright file and software-centre description say the same
 // (QV_TERMS_OF_USE).
 extern const char* const kTermsOfUse;
+// The release date, YYYY-MM-DD: that of the newest entry of the change log
+// the package ships, read when the program is built.
+extern const char* const kReleaseDate;
 inline constexpr int kTipCount = 14;
 extern const std::array<const char*, kTipCount + 1> kTips;  // element 0 = ""
 int RandomTipIndex();                                      // 1..14, equally likely
