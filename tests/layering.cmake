@@ -7,6 +7,8 @@
 #     "internal.h"),
 #   - includes a file outside src/,
 # and when a folder of src/ that holds sources has no row in the table.
+# Sources are the .cpp and .h files and the .cpp.in and .h.in templates that
+# the build configures into a library.
 # Run as: cmake -DSRC_DIR=<project>/src -DDOC=<project>/docs/ARCHITECTURE.md -P layering.cmake
 #
 # The table: one row per library, "| `src/<folder>` | `<library>` | ... | <may use> |".
@@ -123,7 +125,9 @@ set(faults "")
 
 # Every folder that holds sources is a library of the table, and every
 # folder of the table is there.
-file(GLOB_RECURSE all_sources "${src_root}/*.cpp" "${src_root}/*.h")
+set(source_kinds "*.cpp" "*.h" "*.cpp.in" "*.h.in")
+list(TRANSFORM source_kinds PREPEND "${src_root}/" OUTPUT_VARIABLE patterns)
+file(GLOB_RECURSE all_sources ${patterns})
 set(source_folders "")
 foreach(f IN LISTS all_sources)
   get_filename_component(dir "${f}" DIRECTORY)
@@ -160,7 +164,8 @@ endfunction()
 set(checked 0)
 foreach(lib folder IN ZIP_LISTS libs folders)
   # Only the folder's own files: src/platform/qt is a library of its own.
-  file(GLOB sources "${src_root}/${folder}/*.cpp" "${src_root}/${folder}/*.h")
+  list(TRANSFORM source_kinds PREPEND "${src_root}/${folder}/" OUTPUT_VARIABLE patterns)
+  file(GLOB sources ${patterns})
   foreach(src IN LISTS sources)
     math(EXPR checked "${checked} + 1")
     file(RELATIVE_PATH rel "${src_root}" "${src}")

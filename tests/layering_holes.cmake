@@ -71,6 +71,8 @@ expect_refused(view/planted.cpp "#include \"../document/internal.h\""
   "src/view/planted.cpp: includes ../document/internal.h, a header private to document")
 expect_refused(mainwindow/planted.cpp "#include \"files/filesinternal.h\""
   "src/mainwindow/planted.cpp: includes files/filesinternal.h, a header private to files")
+# A template the build configures into a library is checked as a source.
+expect_refused(expr/planted.cpp.in "#include <QString>" "src/expr/planted.cpp.in: includes Qt header QString")
 # A file outside src/.
 expect_refused(view/planted.cpp "#include \"../../ARCHITECTURE.md\"" "src/view/planted.cpp: includes ../../ARCHITECTURE.md, which lies outside src/")
 

@@ -28,13 +28,13 @@ AboutDialog::AboutDialog(AppState& S, QWidget* parent) : QDialog(parent) {
   add("Label2", QStringLiteral("Quorvane natural deduction proof system, version 2.02"));
   add("Label3", QString::fromUtf8(kTermsOfUse));
   add("Label4", QStringLiteral("Copyright \u00A9 the Quorvane developers"));
-  add("Label5", QStringLiteral("Released with Quorvane 2.0"));
+  add("Label5", QStringLiteral("Released ") + QString::fromLatin1(kReleaseDate));
   add("Label7", QStringLiteral("For latest release or enquiries..."));
   online_ = new QPushButton(QStringLiteral("Go to Quorvane Online"), this);
   online_->setObjectName("Command2");
   online_->setAutoDefault(false);
   layout->addWidget(online_);
-  connect(online_, &QPushButton::clicked, this, [&S] { AboutGoOnline(S); });
+  connect(online_, &QPushButton::clicked, this, [&S] { OpenQuorvaneOnline(S); });
   setMinimumWidth(380);
 }
 

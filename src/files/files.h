@@ -80,18 +80,19 @@ extern const char* const kQuorvaneWebSite;
 // copyright file and software-centre description say the same
 // (QV_TERMS_OF_USE).
 extern const char* const kTermsOfUse;
+// The release date, YYYY-MM-DD: that of the newest entry of the change log
+// the package ships, read when the program is built.
+extern const char* const kReleaseDate;
 inline constexpr int kTipCount = 14;
 extern const std::array<const char*, kTipCount + 1> kTips;  // element 0 = ""
 int RandomTipIndex();                                      // 1..14, equally likely
 // The tips window's "Show tips on start-up" check box was clicked.
 void TipsCheckClicked(AppState& S, bool Checked);
-// Help > "Quorvane Online" (ManualFirst) and the about window's "Go to
-// Quorvane Online": opens in the desktop's browser the web page Site or the
-// manual's front page, whichever ManualFirst puts first of those there are;
+// Help > "Quorvane Online" and the about window's "Go to Quorvane Online":
+// opens in the desktop's browser the web page Site (the build's, unless a
+// test gives another), or, where Site is empty, the manual's front page;
 // with neither, a message box says so.
-void OpenQuorvaneOnline(AppState& S, const std::string& Site, bool ManualFirst);
-// The about window's "Go to Quorvane Online" button.
-void AboutGoOnline(AppState& S);
+void OpenQuorvaneOnline(AppState& S, const std::string& Site = kQuorvaneWebSite);
 
 // ---- The save-changes prompt's parts (the form wires its buttons to these) ----
 std::string SaveChangesFileLabel(const AppState& S);  // the file name or "(Untitled file)"

@@ -167,16 +167,25 @@ bool WriteUserOption(AppState& S, bool ShowTip) {
 
 void SelectDir(AppState& S) {
   if (!S.host) return;
-  // The chooser stays up (opens again) until a folder is stored or the user
-  // cancels it.
+  // The chooser opens in the default folder; when that folder is gone it
+  // beeps and opens in its own starting place instead.
+  std::string start = S.Ui.DefaultDir;
+  std::error_code ec;
+  if (!start.empty() && !fs::is_directory(start, ec)) {
+    FilesBeep(S);
+    start.clear();
+  }
+  // It stays up (opens again, on the folder chosen) until a folder is
+  // stored or the user cancels it.
   for (;;) {
-    const std::string dir = S.host->ChooseDirectory(" Select Default Directory", S.Ui.DefaultDir);
+    const std::string dir = S.host->ChooseDirectory(" Select Default Directory", start);
     if (dir.empty()) return;
     if (WriteFileReplacing(SettingsFile(S, kDefaultDirFile), EncodeDefaultDir(dir))) {
       S.Ui.DefaultDir = dir;
       return;
     }
     FilesBeep(S);
+    start = dir;
   }
 }
 

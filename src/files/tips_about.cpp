@@ -1,5 +1,6 @@
 // The tips and about windows without their widgets: the tips' texts and the
-// one chosen at start-up, the start-up tip option, the about window's web link.
+// one chosen at start-up, the start-up tip option, the web link of Help and
+// of the about window.
 #include <chrono>
 #include <random>
 
@@ -48,21 +49,20 @@ void TipsCheckClicked(AppState& S, bool Checked) {
   if (S.host) S.host->SetControlChecked("optShowTip", Checked);
 }
 
-void OpenQuorvaneOnline(AppState& S, const std::string& Site, bool ManualFirst) {
+void OpenQuorvaneOnline(AppState& S, const std::string& Site) {
   if (!S.host) return;
+  if (!Site.empty()) {
+    S.host->OpenUrl(Site);
+    return;
+  }
   const std::string index = FindHelpIndex(S.Ui.AppPath);
-  const std::string manual = index.empty() ? "" : FileUrl(index);
-  const std::string& first = ManualFirst ? manual : Site;
-  const std::string& second = ManualFirst ? Site : manual;
-  if (!first.empty() || !second.empty()) {
-    S.host->OpenUrl(first.empty() ? second : first);
+  if (!index.empty()) {
+    S.host->OpenUrl(FileUrl(index));
     return;
   }
   S.host->MessageBox("There is nothing to open: no manual was found beside the program, and it was built "
                      "without a web address.",
                      "WARNING", MsgButtons::Ok, MsgIcon::Warning);
 }
-
-void AboutGoOnline(AppState& S) { OpenQuorvaneOnline(S, kQuorvaneWebSite, false); }
 
 }  // namespace qv

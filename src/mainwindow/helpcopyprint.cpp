@@ -32,11 +32,7 @@ void cmdHelp_Click(AppState& S) {
 
 void optUserManual_Click(AppState& S) { cmdHelp_Click(S); }
 
-void optQuorvaneOnlline_Click(AppState& S) {
-  // The manual's front page in the desktop's browser; the web address only
-  // where the program has no manual beside it.
-  OpenQuorvaneOnline(S, kQuorvaneWebSite, true);
-}
+void optQuorvaneOnlline_Click(AppState& S) { OpenQuorvaneOnline(S); }
 
 void optAbout_Click(AppState& S) {
   if (S.host) S.host->ShowModal("AboutQuorvane");

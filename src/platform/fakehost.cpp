@@ -61,7 +61,7 @@ std::string FakeHost::OpenFileDialog(const FileDialogRequest& req) { return File
 std::string FakeHost::SaveFileDialog(const FileDialogRequest& req) { return FileAnswer(req, true); }
 
 std::string FakeHost::ChooseDirectory(const std::string& title, const std::string& initialDir) {
-  dirDialogs.push_back(title);
+  dirDialogs.push_back(initialDir);
   if (dirAnswers.empty()) return "";
   std::string answer = dirAnswers.front();
   dirAnswers.pop_front();

@@ -51,7 +51,7 @@ class FakeHost : public Host {
   int beeps = 0;
   std::vector<Message> messages;
   std::vector<FileDialog> fileDialogs;
-  std::vector<std::string> dirDialogs;  // titles
+  std::vector<std::string> dirDialogs;  // the folders they opened in
   std::string clipboardText, clipboardRich;
   bool waitCursor = false;
   int waitCursorChanges = 0;

@@ -2,8 +2,10 @@
 // the right answer.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -84,7 +86,19 @@ TEST_F(DialogsTest, SplashClosesOnAnyKeyAndAboutOpensTheWebSite) {
 
   // No manual here: the build's web page, or, built without one, the
   // message that there is nothing to open.
+  // The release-date line: the date of the change log's newest entry.
   AboutDialog about(S, nullptr);
+  QString released;
+  Soon([&] {
+    released = about.findChild<QLabel*>("Label5")->text();
+    about.reject();
+  });
+  about.exec();
+  EXPECT_EQ(released, QStringLiteral("Released ") + kReleaseDate);
+  std::string changelog;
+  ASSERT_TRUE(ReadFileBytes(QV_CHANGELOG, changelog));
+  const QDate date = QDate::fromString(kReleaseDate, Qt::ISODate);
+  EXPECT_NE(changelog.find(QLocale::c().toString(date, ", d MMM yyyy ").toStdString()), std::string::npos);
   about.OnlineButton()->click();
   if (*kQuorvaneWebSite) {
     EXPECT_EQ(host.openedUrls, (std::vector<std::string>{kQuorvaneWebSite}));

@@ -257,6 +257,19 @@ TEST_F(FilesTest, DefaultFolderChosenStoredAndReadBack) {
   EXPECT_EQ(S.Ui.DefaultDir, "");
   std::filesystem::remove(dir / "DefaultDir.bin");
   EXPECT_FALSE(ReadDefaultDir(S));
+
+  // A stored folder that is gone beeps, and the chooser opens in its own
+  // starting place; one that is there is where it opens, without a beep.
+  WriteBytes("DefaultDir.bin", EncodeDefaultDir("/no/such/folder"));
+  ASSERT_TRUE(ReadDefaultDir(S));
+  host.beeps = 0;
+  host.dirDialogs.clear();
+  SelectDir(S);
+  EXPECT_EQ(host.beeps, 1);
+  S.Ui.DefaultDir = dir.string();
+  SelectDir(S);
+  EXPECT_EQ(host.dirDialogs, (std::vector<std::string>{"", dir.string()}));
+  EXPECT_EQ(host.beeps, 1);
 }
 
 TEST_F(FilesTest, TipOptionFollowsUserOptionFile) {

@@ -83,32 +83,30 @@ TEST_F(HelpCommandsTest, HelpOpensTheManualBesideTheProgramOrSaysItIsMissing) {
   Run("cmdHelp");
   EXPECT_EQ(host.messages.size(), 2u);
   Run("optQuorvaneOnlline");
-  EXPECT_EQ(host.openedUrls.back(), "file://" + (dir / "help" / "index.html").string());
+  EXPECT_EQ(host.openedUrls.back(),
+            *kQuorvaneWebSite ? kQuorvaneWebSite : "file://" + (dir / "help" / "index.html").string());
 
   host.RegisterForm("AboutQuorvane", [] {});
   Run("optAbout");
   EXPECT_EQ(host.formsShown, std::vector<std::string>{"AboutQuorvane"});
 }
 
-// "Quorvane Online" opens the manual when there is one, else the web page the
-// build was given, and says so when there is neither; the about window's
-// button puts the web page first.
-TEST_F(HelpCommandsTest, QuorvaneOnlineOpensTheManualOrTheWebPageOrSaysThereIsNeither) {
+// "Quorvane Online" and the about window's button open the web page the
+// build was given, else the manual, and say so when there is neither.
+TEST_F(HelpCommandsTest, QuorvaneOnlineOpensTheWebPageOrTheManualOrSaysThereIsNeither) {
   const std::string site = "https://proofs.example.org/";
-  OpenQuorvaneOnline(S, "", true);
+  OpenQuorvaneOnline(S, "");
   EXPECT_TRUE(host.openedUrls.empty());
   ASSERT_NE(host.LastMessage(), nullptr);
   EXPECT_EQ(host.LastMessage()->text, kNothingToOpen);
   EXPECT_EQ(host.LastMessage()->title, "WARNING");
-  OpenQuorvaneOnline(S, site, true);
-  OpenQuorvaneOnline(S, site, false);
+  OpenQuorvaneOnline(S, site);
   std::filesystem::create_directories(dir / "help");
   ASSERT_TRUE(WriteFileReplacing(Path("help/index.html"), "<html></html>"));
   const std::string manual = "file://" + (dir / "help" / "index.html").string();
-  OpenQuorvaneOnline(S, "", false);
-  OpenQuorvaneOnline(S, site, true);
-  OpenQuorvaneOnline(S, site, false);
-  EXPECT_EQ(host.openedUrls, (std::vector<std::string>{site, site, manual, manual, site}));
+  OpenQuorvaneOnline(S, "");
+  OpenQuorvaneOnline(S, site);
+  EXPECT_EQ(host.openedUrls, (std::vector<std::string>{site, manual, site}));
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
