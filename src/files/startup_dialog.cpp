@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "files/dialogs.h"
+#include "files/files.h"
 
 namespace qv {
 
@@ -32,7 +33,7 @@ StartUpDialog::StartUpDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
   auto* notice = new QLabel(QStringLiteral("Copyright \u00A9 the Quorvane developers"), this);
   notice->setObjectName("Label1");
   notice->setAlignment(Qt::AlignCenter);
-  auto* updated = new QLabel(QStringLiteral("Version 2.0"), this);
+  auto* updated = new QLabel(QStringLiteral("Last updated ") + QString::fromLatin1(kReleaseDate), this);
   updated->setObjectName("Label2");
   updated->setAlignment(Qt::AlignCenter);
 

@@ -83,9 +83,8 @@ TEST_F(DialogsTest, SplashClosesOnAnyKeyAndAboutOpensTheWebSite) {
     QApplication::sendEvent(&splash, &key);
   });
   EXPECT_EQ(splash.exec(), QDialog::Accepted);
+  EXPECT_EQ(splash.findChild<QLabel*>("Label2")->text(), QStringLiteral("Last updated ") + kReleaseDate);
 
-  // No manual here: the build's web page, or, built without one, the
-  // message that there is nothing to open.
   // The release-date line: the date of the change log's newest entry.
   AboutDialog about(S, nullptr);
   QString released;
@@ -99,6 +98,8 @@ TEST_F(DialogsTest, SplashClosesOnAnyKeyAndAboutOpensTheWebSite) {
   ASSERT_TRUE(ReadFileBytes(QV_CHANGELOG, changelog));
   const QDate date = QDate::fromString(kReleaseDate, Qt::ISODate);
   EXPECT_NE(changelog.find(QLocale::c().toString(date, ", d MMM yyyy ").toStdString()), std::string::npos);
+  // No manual here: the build's web page, or, built without one, the
+  // message that there is nothing to open.
   about.OnlineButton()->click();
   if (*kQuorvaneWebSite) {
     EXPECT_EQ(host.openedUrls, (std::vector<std::string>{kQuorvaneWebSite}));
