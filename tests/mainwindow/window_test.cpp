@@ -320,6 +320,10 @@ TEST_F(WindowTest, AScreenReaderReadsTheProofAndHearsTheLineARuleAdds) {
   EXPECT_EQ(t->cursorPosition(), offset + 1);
   EXPECT_EQ(t->text(s, e), QStringLiteral("Q"));
   EXPECT_EQ(t->textAtOffset(offset, QAccessible::LineBoundary, &s, &e), QStringLiteral("3\tQ\n"));
+  // Word by word as the statement language has it.
+  EXPECT_EQ(t->textAtOffset(static_cast<int>(before.indexOf(u'&')), QAccessible::WordBoundary, &s, &e), "&");
+  EXPECT_EQ(t->textAtOffset(static_cast<int>(before.indexOf(QStringLiteral("Split"))) + 2, QAccessible::WordBoundary, &s, &e),
+            "Split");
   S->View->SetSelLength(0);
   QApplication::processEvents();
 
