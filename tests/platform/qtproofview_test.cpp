@@ -662,6 +662,14 @@ TEST_F(View, AScreenReaderReadsTheTextCaretAndSelectionAndHearsTheChanges) {
   EXPECT_EQ(t->textBeforeOffset(-1, QAccessible::CharBoundary, &s, &e), QStringLiteral("2"));
   const QRect r = t->characterRect(qs);
   EXPECT_EQ(r, QRect(v.viewport()->mapToGlobal(v.CharRect(q).topLeft()), v.CharRect(q).size()));
+  // An offset outside the text has no rectangle and costs no layout: ten
+  // million of them, as a client's range reaching far out asks for them.
+  QElapsedTimer clock;
+  clock.start();
+  QRect outside;
+  for (int o = 1; o <= 5000000; ++o) outside |= t->characterRect(-o) | t->characterRect(t->characterCount() + o);
+  EXPECT_TRUE(outside.isNull());
+  EXPECT_LT(clock.elapsed(), 1000);
   EXPECT_EQ(t->offsetAtPoint(r.center()), qs);
   t->setCursorPosition(ps);
   EXPECT_EQ(v.SelStart(), static_cast<int32_t>(raw.find("P(")));

@@ -110,7 +110,10 @@ class ProofViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
   }
 
   // --- geometry, in screen pixels
+  // An offset outside the text has no rectangle, at once: a client's range
+  // reaching far outside asks for each of its offsets.
   QRect characterRect(int offset) const override {
+    if (offset < 0 || offset > characterCount()) return {};
     const QRect r = V().CharRect(V().PosOfAccess(offset));
     return QRect(V().viewport()->mapToGlobal(r.topLeft()), r.size());
   }
