@@ -720,19 +720,19 @@ TEST_F(View, AScreenReaderReadsTheTextCaretAndSelectionAndHearsTheChanges) {
 // editors' QTextEdit boxes answer), by word (a token of the statement
 // language, a glyph or a character no token starts with: the last that
 // starts at the offset or before it, never blanks or a break) and by screen
-// row (a wrapped line row by row), at the offset, the
-// piece before it and the one after it, nothing past either end; -2 reads
-// at the caret, -1 at the end.
+// row (a wrapped line row by row), at the offset, the piece before it and
+// the one after it, nothing past either end; -2 reads at the caret, -1 at
+// the end.
 TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
   const std::string raw =
       "Prove: x'' is new, X'# not.\r\n\r\n\t1\tR(x',x) & x''=s\t\tPremise\r\n\r\n\t2\taen & P => Q\t\tAxiom\r\n\r\n"
       "3\tALL(a):[a @ S => ~P(a)] | X'<=y#2\t\t4 Conclusion, 1, 2";
   const char* const tokens[] = {
-      "Prove", ":", "x''", "is", "new", ",", "X'", "#", "not", ".",                         // a comment
-      "1", "R", "(", "x'", ",", "x", ")", "&", "x''", "=", "s", "Premise",                 //
-      "2", "a", "\u03B5", "n", "&", "P", "=>", "Q", "Axiom",                              // aen, e the glyph
-      "3", "ALL", "(", "a", ")", ":", "[", "a", "@", "S", "=>", "~", "P", "(", "a", ")", "]",  //
-      "|", "X'", "<=", "y#2", "\u25B6", "Conclusion", ",", "1", ",", "2"};               // 4 the tag
+      "Prove", ":", "x''", "is", "new", ",", "X'", "#", "not", ".",  // a comment
+      "1", "R", "(", "x'", ",", "x", ")", "&", "x''", "=", "s", "Premise",
+      "2", "a", "\u03B5", "n", "&", "P", "=>", "Q", "Axiom",  // the e of aen is the glyph
+      "3", "ALL", "(", "a", ")", ":", "[", "a", "@", "S", "=>", "~", "P", "(", "a", ")", "]",
+      "|", "X'", "<=", "y#2", "\u25B6", "Conclusion", ",", "1", ",", "2"};  // the 4 is the tag
   QtRichBox box;
   QString shown;
   std::vector<int32_t> posOf;  // the text position of each offset
@@ -743,9 +743,8 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
   }
   const int count = static_cast<int>(shown.size()), e = static_cast<int>(raw.find("aen")) + 1,
             tag = static_cast<int>(raw.find("4 C"));
-  const int eShown = static_cast<int>(shown.indexOf(QStringLiteral("aen"))) + 1;
-  shown[eShown] = QChar(0x03B5);
-  shown[static_cast<int>(shown.indexOf(QStringLiteral("4 C")))] = QChar(0x25B6);
+  shown[shown.indexOf(QStringLiteral("aen")) + 1] = QChar(0x03B5);
+  shown[shown.indexOf(QStringLiteral("4 C"))] = QChar(0x25B6);
   for (RichBox* b : std::initializer_list<RichBox*>{&v, &box}) {
     b->SetText(raw);
     b->SetSelStart(e);
