@@ -19,6 +19,8 @@ class CommandRegistry;
 // The form's name for Host::ShowModal and its window caption.
 inline constexpr const char* kCaptionFormName = "EditCaption";
 inline constexpr const char* kCaptionWindowCaption = "Edit Caption Line";
+// The name a screen reader gives the window's box: what it holds.
+inline constexpr const char* kCaptionBoxName = "Caption Line";
 // The caption is plain text, shown in the window's own font.
 inline constexpr const char* kCaptionFont = "MS Sans Serif";
 

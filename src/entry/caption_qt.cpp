@@ -27,6 +27,7 @@ class CaptionDialog : public QDialog {
 
     box_ = new QtRichBox(this);
     box_->setObjectName(QStringLiteral("RTB"));
+    box_->setAccessibleName(QString::fromLatin1(kCaptionBoxName));
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box_->setTabChangesFocus(true);

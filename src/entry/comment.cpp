@@ -114,12 +114,13 @@ void CommentEditor::Activate() {
   editor_.RedoOn = false;
 
   std::string s;
-  if (CommentEditorOf(S_).EditingIntro) {
-    Caption = "Edit Introduction";
+  const bool intro = CommentEditorOf(S_).EditingIntro;
+  Holds = intro ? "Introduction" : "User Comment, Line " + std::to_string(CommentEditorOf(S_).CommentLine);
+  Caption = "Edit " + Holds;
+  if (intro) {
     if (d.IntroLen <= 0) return;
     s = d.ProofText.substr(0, static_cast<size_t>(d.IntroLen));
   } else {
-    Caption = "Edit User Comment, Line " + std::to_string(CommentEditorOf(S_).CommentLine);
     const int n = CommentEditorOf(S_).CommentLine;
     if (n < 1 || n > d.StmtCount) return;
     const StmtRec& st = d.Stmts[n];

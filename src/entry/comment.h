@@ -27,6 +27,8 @@ class CommentEditor {
   RichBox& Box() { return box_; }
 
   std::string Caption;
+  // What the box holds, for the window's caption and the box's name.
+  std::string Holds;
   // Called when the window hides itself.
   std::function<void()> OnHide;
 

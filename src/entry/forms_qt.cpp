@@ -471,6 +471,7 @@ CommentDialog::~CommentDialog() = default;
 void CommentDialog::RunModal() {
   logic_->Activate();
   setWindowTitle(Latin1(logic_->Caption));
+  box_->setAccessibleName(Latin1(logic_->Holds));
   Exec();
 }
 

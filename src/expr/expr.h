@@ -103,6 +103,14 @@ ParseResult ParseText(const std::string& Text);
 // empty/0 on success, else messages 17..20 and their position.
 void TokenizeExpr(const std::string& Text, std::vector<TokenRec>& Toks, std::string& Err,
                   int16_t& ErrPos);
+// The length of the token that starts at Text[At], as TokenizeExpr reads it:
+// a name or number with the letters, digits, primes (and, after a lower-case
+// letter or a digit, hashes) that follow it, an operator of one to three
+// characters, a bracket. 0 at a blank (space, tab, line feed, carriage
+// return), at a character no token starts with, and past the end.
+size_t TokenLength(std::string_view Text, size_t At);
+// The characters TokenizeExpr passes over between tokens.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // Appends one token (TPtr, DPtr, Bound 0). Throws std::length_error when the
 // table already holds 32,767 tokens.
 void AddToken(std::string_view Tok, int16_t Pos, std::vector<TokenRec>& Toks);

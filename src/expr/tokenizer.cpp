@@ -33,6 +33,30 @@ void PairBrackets(std::vector<TokenRec>& Toks, char Open, char Close) {
 
 }  // namespace
 
+size_t TokenLength(std::string_view Text, size_t At) {
+  const size_t n = Text.size();
+  if (At >= n) return 0;
+  const char c = Text[At];
+  auto next = [&](size_t k) { return At + k < n ? Text[At + k] : '\0'; };
+  // A lower-case name or a number runs over letters, digits, primes and
+  // hashes; an upper-case name over letters, digits and primes.
+  const bool lower = IsLowerOrDigit(c);
+  if (lower || IsUpper(c)) {
+    size_t e = At + 1;
+    while (e < n && (IsLetter(Text[e]) || IsDigit(Text[e]) || Text[e] == '\'' || (lower && Text[e] == '#'))) ++e;
+    return e - At;
+  }
+  if (std::string_view("()[]+-*/^_,~`:@").find(c) != std::string_view::npos) return 1;
+  switch (c) {
+    case '=': return next(1) == '>' ? 2 : 1;
+    case '<': return next(1) == '=' ? (next(2) == '>' ? 3 : 2) : 1;
+    case '>': return next(1) == '=' ? 2 : 1;
+    case '&': return next(1) == '&' ? 2 : 1;
+    case '|': return next(1) == '|' ? 2 : 1;
+    default: return 0;
+  }
+}
+
 void AddToken(std::string_view Tok, int16_t Pos, std::vector<TokenRec>& Toks) {
   if (LastIndex(Toks) >= kMaxTableIndex) throw std::length_error("token table full");
   TokenRec& t = Toks.emplace_back();
@@ -60,56 +84,22 @@ void TokenizeExpr(const std::string& Text, std::vector<TokenRec>& Toks, std::str
     Toks.reserve(n + 1);
     size_t p = 0;  // 0-based here; positions stored 1-based
     while (p < n) {
-      const char c = Text[p];
       const int16_t pos = static_cast<int16_t>(p + 1);
-      auto next = [&](size_t k) { return p + k < n ? Text[p + k] : '\0'; };
-      if (IsDigit(c) || (c >= 'a' && c <= 'z')) {
-        size_t e = p + 1;
-        while (e < n && (IsLetter(Text[e]) || IsDigit(Text[e]) || Text[e] == '\'' || Text[e] == '#'))
-          ++e;
-        std::string_view tok = std::string_view(Text).substr(p, e - p);
-        if (SameText(tok, "all")) tok = "ALL";
-        else if (SameText(tok, "exist")) tok = "EXIST";
-        AddToken(tok, pos, Toks);
-        p = e;
-      } else if (IsUpper(c)) {
-        size_t e = p + 1;
-        while (e < n && (IsLetter(Text[e]) || IsDigit(Text[e]) || Text[e] == '\'')) ++e;
-        std::string_view tok = std::string_view(Text).substr(p, e - p);
-        if (SameText(tok, "All")) tok = "ALL";
-        else if (SameText(tok, "Exist")) tok = "EXIST";
-        AddToken(tok, pos, Toks);
-        p = e;
-      } else if (std::string_view("()[]+-*/^_,~`:@").find(c) != std::string_view::npos) {
-        AddToken(std::string_view(&Text[p], 1), pos, Toks);
-        p += 1;
-      } else if (c == '=') {
-        if (next(1) == '>') { AddToken("=>", pos, Toks); p += 2; }
-        else { AddToken("=", pos, Toks); p += 1; }
-      } else if (c == '<') {
-        if (next(1) == '=') {
-          if (next(2) == '>') { AddToken("<=>", pos, Toks); p += 3; }
-          else { AddToken("<=", pos, Toks); p += 2; }
-        } else {
-          AddToken("<", pos, Toks);
-          p += 1;
+      const size_t len = TokenLength(Text, p);
+      if (len == 0) {
+        if (!IsBlank(Text[p])) {
+          Err = std::string("18. Illegal character ") + Text[p];
+          ErrPos = pos;
+          return;
         }
-      } else if (c == '>') {
-        if (next(1) == '=') { AddToken(">=", pos, Toks); p += 2; }
-        else { AddToken(">", pos, Toks); p += 1; }
-      } else if (c == '&') {
-        if (next(1) == '&') { AddToken("&&", pos, Toks); p += 2; }
-        else { AddToken("&", pos, Toks); p += 1; }
-      } else if (c == '|') {
-        if (next(1) == '|') { AddToken("||", pos, Toks); p += 2; }
-        else { AddToken("|", pos, Toks); p += 1; }
-      } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
         p += 1;
-      } else {
-        Err = std::string("18. Illegal character ") + c;
-        ErrPos = pos;
-        return;
+        continue;
       }
+      std::string_view tok = std::string_view(Text).substr(p, len);
+      if (SameText(tok, "all") || SameText(tok, "All")) tok = "ALL";
+      else if (SameText(tok, "exist") || SameText(tok, "Exist")) tok = "EXIST";
+      AddToken(tok, pos, Toks);
+      p += len;
     }
   } catch (const std::exception&) {
     Err = kUnableToParse;

@@ -43,6 +43,7 @@ class FindDialog : public QDialog {
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box_->SetDefaultFont(kFixedFont, S.Ui.FontSize);
+    boxLabel->setBuddy(box_);  // a screen reader names the box by its label
     logic_ = std::make_unique<FindForm>(S, *F_, *box_);
     QPointer<FindDialog> self(this);
     F_->Hide = [self] {

@@ -14,6 +14,7 @@
 #include "view/view.h"
 #include "entry/caption.h"
 #include "entry/install.h"
+#include "expr/expr.h"
 #include "files/files.h"
 #include "axioms/install.h"
 #include "files/install.h"
@@ -254,6 +255,9 @@ MainWindow::MainWindow(AppState& state, ProofWindowState& win, CommandRegistry& 
   view_->setAccessibleName(QStringLiteral("Proof"));
   view_->SetViewOnly(true);
   view_->SetDefaultFont(kFixedFont, S.Ui.FontSize);
+  // A screen reader's word and the caret's word step are the statement
+  // language's tokens.
+  view_->SetTokenRule(&TokenLength);
   // The Edit menu is the view's context menu; the box's own must not open.
   view_->setContextMenuPolicy(Qt::PreventContextMenu);
   gate_ = std::make_unique<InputGate>(this);

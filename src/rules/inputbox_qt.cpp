@@ -24,6 +24,7 @@ InputBoxDialog::InputBoxDialog(AppState& state, QWidget* parent) : QDialog(paren
   label1_->setWordWrap(true);
   text1_ = new QLineEdit(this);
   text1_->setObjectName("Text1");
+  label1_->setBuddy(text1_);  // a screen reader names the box by its prompt
   label2_ = new QLabel(this);
   label2_->setObjectName("Label2");
   label2_->setStyleSheet("color: rgb(192, 0, 0);");

@@ -271,7 +271,9 @@ TEST_F(WindowTest, EveryButtonAndMenuHasAnAccessibleName) {
 }
 
 // A screen reader names each text control by its place, as a sighted user
-// reads it: the proof, the status line, the entry window's expression box.
+// reads it: the proof, the status line, the entry window's expression box;
+// the Find window's and the input box's boxes by their labels, the comment
+// and caption editors' boxes by what they hold, while they are shown.
 TEST_F(WindowTest, TheTextControlsAreNamedByTheirPlace) {
   auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString(); };
   EXPECT_EQ(name(app->Window().View()), "Proof");
@@ -282,6 +284,28 @@ TEST_F(WindowTest, TheTextControlsAreNamedByTheirPlace) {
   auto* entry = app->Window().findChild<TestParserDialog*>();
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(name(entry->Box()), "Expression");
+
+  std::vector<std::string> names;
+  auto nameOfBox = [&](const char* box, const std::function<void()>& open) {
+    WhenShown([&, box](QWidget* w) {
+      names.push_back(name(w->findChild<QWidget*>(QString::fromLatin1(box))));
+      Press(w, "Cancel");
+    });
+    open();
+  };
+  nameOfBox("CommentBox", [&] { Command("optIntro"); });
+  nameOfBox("RTB", [&] { Command("optCaption"); });
+  Premise("EXIST(x):P(x)");
+  nameOfBox("Text1", [&] {
+    Command("optSpec");
+    ClickAt(1);
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"Introduction", "Caption Line", "Enter the name of a new free variable:"}));
+  Command("optFind");
+  auto* find = app->Window().findChild<QDialog*>(QStringLiteral("Find"));
+  ASSERT_TRUE(find && find->isVisible());
+  EXPECT_EQ(name(find->findChild<QWidget*>(QStringLiteral("SearchStringTextBox"))), "Search String (Case Sensitve)");
+  find->hide();
 }
 
 // A screen reader reads a three-line proof in the view, with the caret and
@@ -320,6 +344,10 @@ TEST_F(WindowTest, AScreenReaderReadsTheProofAndHearsTheLineARuleAdds) {
   EXPECT_EQ(t->cursorPosition(), offset + 1);
   EXPECT_EQ(t->text(s, e), QStringLiteral("Q"));
   EXPECT_EQ(t->textAtOffset(offset, QAccessible::LineBoundary, &s, &e), QStringLiteral("3\tQ\n"));
+  // Word by word as the statement language has it.
+  EXPECT_EQ(t->textAtOffset(static_cast<int>(before.indexOf(u'&')), QAccessible::WordBoundary, &s, &e), "&");
+  EXPECT_EQ(t->textAtOffset(static_cast<int>(before.indexOf(QStringLiteral("Split"))) + 2, QAccessible::WordBoundary, &s, &e),
+            "Split");
   S->View->SetSelLength(0);
   QApplication::processEvents();
 

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <climits>
@@ -18,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "expr/expr.h"
 #include "platform/qt/qtproofview.h"
 #include "platform/qt/qtrichbox.h"
 #include "support/accessibility.h"
@@ -82,6 +82,7 @@ struct View : ::testing::Test {
     v.resize(500, 300);
     v.show();
     v.SetDefaultFont("Courier New", 10);
+    v.SetTokenRule(&TokenLength);  // as the program's view has it
   }
   void Settle() { QApplication::processEvents(); }
   // The event loop run for ms milliseconds, timers included.
@@ -412,9 +413,10 @@ TEST_F(View, KeysMoveAndExtendTheCaretAndTypeNothing) {
 }
 
 // On a line that wraps, Home and End go to the ends of the screen row (End
-// before the blank the row wraps at); Ctrl+Left and Ctrl+Right go word by
-// word exactly as in the editors' boxes, Shift extending.
-TEST_F(View, HomeAndEndKeepToTheRowAndCtrlArrowsMoveByWordAsInTheEditors) {
+// before the blank the row wraps at); Ctrl+Right and Ctrl+Left stop at the
+// start of every word a screen reader reads and nowhere else but the ends of
+// the text, Shift extending.
+TEST_F(View, HomeAndEndKeepToTheRowAndCtrlArrowsStopWhereTheReadersWordsStart) {
   v.resize(300, 300);
   std::string line = "1\t";
   for (int i = 0; i < 9; ++i) line += "P" + std::to_string(i) + "(a,b) & ";
@@ -437,32 +439,36 @@ TEST_F(View, HomeAndEndKeepToTheRowAndCtrlArrowsMoveByWordAsInTheEditors) {
 
   const std::string proof =
       "1\tALL(x):[x@S => EXIST(y):[y@T & f(x)=g(y)]]\t\tPremise\r\n\r\n2\tP(a)|~Q(b,c)\t\tSplit 1, 2";
-  QtRichBox box;
-  box.SetViewOnly(true);
-  box.resize(1000, 200);
-  box.show();
-  box.SetDefaultFont("Courier New", 10);
-  box.SetText(proof);
   v.resize(1000, 300);
   v.SetText(proof);
   Settle();
-  auto walk = [&](RichBox& b, QWidget* w, int key, int32_t from, Qt::KeyboardModifiers mods) {
-    b.SetSelStart(from);
+  auto walk = [&](int key, int32_t from, Qt::KeyboardModifiers mods) {
+    v.SetSelStart(from);
     std::vector<std::pair<int32_t, int32_t>> steps;
     for (int i = 0; i < 60; ++i) {
-      Key(key, Qt::ControlModifier | mods, {}, w);
-      steps.emplace_back(b.SelStart(), b.SelLength());
+      Key(key, Qt::ControlModifier | mods);
+      steps.emplace_back(v.SelStart(), v.SelLength());
     }
     return steps;
   };
+  // Where the reader's words start, as text positions.
+  QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&v)->textInterface();
   const int32_t len = static_cast<int32_t>(proof.size());
-  const auto right = walk(v, &v, Qt::Key_Right, 0, Qt::NoModifier);
-  EXPECT_EQ(right, walk(box, &box, Qt::Key_Right, 0, Qt::NoModifier));
-  EXPECT_EQ(right.back().first, len);
-  const std::set<std::pair<int32_t, int32_t>> distinct(right.begin(), right.end());
-  EXPECT_GT(distinct.size(), 15u);
-  EXPECT_EQ(walk(v, &v, Qt::Key_Left, len, Qt::NoModifier), walk(box, &box, Qt::Key_Left, len, Qt::NoModifier));
-  EXPECT_EQ(walk(v, &v, Qt::Key_Right, 0, Qt::ShiftModifier), walk(box, &box, Qt::Key_Right, 0, Qt::ShiftModifier));
+  std::vector<std::pair<int32_t, int32_t>> right, left, shift;
+  for (int32_t p = 0, o = 0; p <= len; p += proof.compare(p, 2, "\r\n") ? 1 : 2, ++o) {
+    int s = -1, e = -1;
+    t->textAtOffset(o, QAccessible::WordBoundary, &s, &e);
+    if (s != o) continue;
+    if (p > 0) right.emplace_back(p, 0), shift.emplace_back(0, p);
+    left.emplace(left.begin(), p, 0);
+  }
+  EXPECT_EQ(right.size(), 49u);
+  right.resize(60, {len, 0});
+  shift.resize(60, {0, len});
+  left.resize(60, {0, 0});
+  EXPECT_EQ(walk(Qt::Key_Right, 0, Qt::NoModifier), right);
+  EXPECT_EQ(walk(Qt::Key_Left, len, Qt::NoModifier), left);
+  EXPECT_EQ(walk(Qt::Key_Right, 0, Qt::ShiftModifier), shift);
 }
 
 // Up and Down aim at the same pixel column on every line, also past a line
@@ -656,6 +662,14 @@ TEST_F(View, AScreenReaderReadsTheTextCaretAndSelectionAndHearsTheChanges) {
   EXPECT_EQ(t->textBeforeOffset(-1, QAccessible::CharBoundary, &s, &e), QStringLiteral("2"));
   const QRect r = t->characterRect(qs);
   EXPECT_EQ(r, QRect(v.viewport()->mapToGlobal(v.CharRect(q).topLeft()), v.CharRect(q).size()));
+  // An offset outside the text has no rectangle and costs no layout: ten
+  // million of them, as a client's range reaching far out asks for them.
+  QElapsedTimer clock;
+  clock.start();
+  QRect outside;
+  for (int o = 1; o <= 5000000; ++o) outside |= t->characterRect(-o) | t->characterRect(t->characterCount() + o);
+  EXPECT_TRUE(outside.isNull());
+  EXPECT_LT(clock.elapsed(), 1000);
   EXPECT_EQ(t->offsetAtPoint(r.center()), qs);
   t->setCursorPosition(ps);
   EXPECT_EQ(v.SelStart(), static_cast<int32_t>(raw.find("P(")));
@@ -703,14 +717,22 @@ TEST_F(View, AScreenReaderReadsTheTextCaretAndSelectionAndHearsTheChanges) {
 }
 
 // What a listener hears at every offset of a proof, by character (as the
-// editors' QTextEdit boxes answer), by word (a run of letters and digits:
-// the last that starts at the offset or before it, never blanks or a
-// break) and by screen row (a wrapped line row by row), at the offset, the
-// piece before it and the one after it, nothing past either end; -2 reads
-// at the caret, -1 at the end.
+// editors' QTextEdit boxes answer), by word (a token of the statement
+// language, a glyph or a character no token starts with: the last that
+// starts at the offset or before it, never blanks or a break) and by screen
+// row (a wrapped line row by row), at the offset, the piece before it and
+// the one after it, nothing past either end; -2 reads at the caret, -1 at
+// the end.
 TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
   const std::string raw =
-      "\t1\tx e S\t\tPremise\r\n\r\n\t2\tP(x1) & ~Q\t\tAxiom\r\n\r\n3\tALL(a):[a @ S => P(a)]\t\tConclusion, 1, 2";
+      "Prove: x'' is new, X'# not.\r\n\r\n\t1\tR(x',x) & x''=s\t\tPremise\r\n\r\n\t2\taen & P => Q\t\tAxiom\r\n\r\n"
+      "3\tALL(a):[a @ S => ~P(a)] | X'<=y#2\t\t4 Conclusion, 1, 2";
+  const char* const tokens[] = {
+      "Prove", ":", "x''", "is", "new", ",", "X'", "#", "not", ".",  // a comment
+      "1", "R", "(", "x'", ",", "x", ")", "&", "x''", "=", "s", "Premise",
+      "2", "a", "\u03B5", "n", "&", "P", "=>", "Q", "Axiom",  // the e of aen is the glyph
+      "3", "ALL", "(", "a", ")", ":", "[", "a", "@", "S", "=>", "~", "P", "(", "a", ")", "]",
+      "|", "X'", "<=", "y#2", "\u25B6", "Conclusion", ",", "1", ",", "2"};  // the 4 is the tag
   QtRichBox box;
   QString shown;
   std::vector<int32_t> posOf;  // the text position of each offset
@@ -719,13 +741,18 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
     shown += raw[i] == '\r' ? QChar(u'\n') : QChar::fromLatin1(raw[i]);
     if (raw[i] == '\r') ++i;
   }
-  const int count = static_cast<int>(shown.size()), e = static_cast<int>(raw.find(" e ")) + 1;
-  shown[e] = QChar(0x03B5);
+  const int count = static_cast<int>(shown.size()), e = static_cast<int>(raw.find("aen")) + 1,
+            tag = static_cast<int>(raw.find("4 C"));
+  shown[shown.indexOf(QStringLiteral("aen")) + 1] = QChar(0x03B5);
+  shown[shown.indexOf(QStringLiteral("4 C"))] = QChar(0x25B6);
   for (RichBox* b : std::initializer_list<RichBox*>{&v, &box}) {
     b->SetText(raw);
     b->SetSelStart(e);
     b->SetSelLength(1);
     b->SetSelFontName(kSymbolFont);
+    b->SetSelStart(tag);
+    b->SetSelLength(1);
+    b->SetSelFontName(kTagFont);
     b->SetSelStart(static_cast<int32_t>(raw.find("P(")));  // the caret, for -2
     b->SetSelLength(0);
   }
@@ -753,9 +780,11 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
     std::vector<int> of;
   };
   Kind chars{QAccessible::CharBoundary, {}, {}}, words{QAccessible::WordBoundary, {}, {}};
-  for (auto it = QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]+")).globalMatch(shown); it.hasNext();) {
-    const auto m = it.next();
-    words.pieces.emplace_back(m.capturedStart(), m.capturedEnd());
+  for (const char* token : tokens) {
+    const QString w = QString::fromUtf8(token);
+    const int at = static_cast<int>(shown.indexOf(w, words.pieces.empty() ? 0 : words.pieces.back().second));
+    ASSERT_GE(at, 0) << token;
+    words.pieces.emplace_back(at, at + static_cast<int>(w.size()));
   }
   for (int o = 0, k = -1; o <= count; ++o) {
     if (o < count) chars.pieces.emplace_back(o, o + 1);
@@ -779,7 +808,7 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
     rows.of.push_back(rows.of.back());
     // One row a line, or the last line in three rows or more.
     const int lastLineRows = rows.of[count] - rows.of[shown.lastIndexOf(u'\n') + 1] + 1;
-    ASSERT_TRUE(width > 500 ? rows.pieces.size() == 5 : lastLineRows >= 3) << lastLineRows;
+    ASSERT_TRUE(width > 500 ? rows.pieces.size() == 7 : lastLineRows >= 3) << lastLineRows;
 
     for (const Kind* kind : {&chars, &words, &rows}) {
       const int n = static_cast<int>(kind->pieces.size());

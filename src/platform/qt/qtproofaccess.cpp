@@ -2,10 +2,11 @@
 // interface for text, as a read-only QTextEdit offers it. Offsets count the
 // text as shown, a line break one character "\n"; a line is a screen row,
 // with the line break at the end of the last row of its line; a word is a
-// run of letters and digits, and the word at an offset is the last one that
-// starts there or before it (the one before, when the offset stands between
-// words), so that no blank, punctuation or line break is ever read as a
-// word; sentences are found within the line (between breaks) that holds them.
+// word of the view (a token of the statement language), and the word at an
+// offset is the last one that starts there or before it (the one before,
+// when the offset stands between words), so that no blank or line break is
+// ever read as a word; sentences are found within the line (between breaks)
+// that holds them.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -109,7 +110,10 @@ class ProofViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
   }
 
   // --- geometry, in screen pixels
+  // An offset outside the text has no rectangle, at once: a client's range
+  // reaching far outside asks for each of its offsets.
   QRect characterRect(int offset) const override {
+    if (offset < 0 || offset > characterCount()) return {};
     const QRect r = V().CharRect(V().PosOfAccess(offset));
     return QRect(V().viewport()->mapToGlobal(r.topLeft()), r.size());
   }
@@ -186,45 +190,19 @@ class ProofViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
   struct Span {
     int start = -1, end = -1;
   };
-  static bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
-  static bool StartsWord(const QString& shown, qsizetype i) {
-    return IsWordChar(shown[i]) && (i == 0 || !IsWordChar(shown[i - 1]));
-  }
-  // The text as shown of a line (between breaks) and the offset it starts at.
-  QString LineShown(int line, int* first) const {
-    const QtProofView& v = V();
-    *first = v.AccessOffset(v.LineStart(line));
-    return v.ShownText(v.LineStart(line), v.LineEnd(line));
-  }
-  // The word from a start found in a line's text.
-  static Span WordOf(const QString& shown, int first, qsizetype from) {
-    qsizetype to = from;
-    while (to < shown.size() && IsWordChar(shown[to])) ++to;
-    return {first + static_cast<int>(from), first + static_cast<int>(to)};
+  Span OffsetsOf(QtProofView::Word w) const {
+    if (w.start < 0) return {};
+    return {V().AccessOffset(w.start), V().AccessOffset(w.end)};
   }
   // The last word that starts at offset or before it.
   Span WordAt(int offset) const {
-    const QtProofView& v = V();
     if (offset < 0 || offset > characterCount()) return {};
-    for (int line = v.LineOf(v.PosOfAccess(offset)); line >= 0; --line) {
-      int first = 0;
-      const QString shown = LineShown(line, &first);
-      for (qsizetype i = std::min<qsizetype>(offset - first, shown.size() - 1); i >= 0; --i)
-        if (StartsWord(shown, i)) return WordOf(shown, first, i);
-    }
-    return {};
+    return OffsetsOf(V().WordAtOrBefore(V().PosOfAccess(offset)));
   }
   // The first word that starts at offset or after it.
   Span WordFrom(int offset) const {
-    const QtProofView& v = V();
     if (offset < 0 || offset >= characterCount()) return {};
-    for (int line = v.LineOf(v.PosOfAccess(offset)); line < v.LineCount(); ++line) {
-      int first = 0;
-      const QString shown = LineShown(line, &first);
-      for (qsizetype i = std::max(0, offset - first); i < shown.size(); ++i)
-        if (StartsWord(shown, i)) return WordOf(shown, first, i);
-    }
-    return {};
+    return OffsetsOf(V().WordAtOrAfter(V().PosOfAccess(offset)));
   }
 
   // The piece of the kind asked for that holds offset: [start, end).

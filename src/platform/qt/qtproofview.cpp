@@ -745,23 +745,57 @@ int32_t QtProofView::RowEndOf(int32_t pos) const {
   return QChar::fromLatin1(model_.TextRef()[static_cast<size_t>(end) - 1]).isSpace() ? end - 1 : end;
 }
 
-// Ctrl+Left and Ctrl+Right: to the start of the word before or after, over
-// the blanks that follow a word, by the same word boundaries as the editors'
-// boxes; from the start or the end of a line to the end or the start of the
-// next one.
-int32_t QtProofView::WordLeftOf(int32_t pos) const {
-  const int line = LineOf(pos);
-  const int32_t start = LineStart(line);
-  if (pos <= start) return line > 0 ? LineEnd(line - 1) : 0;
-  return start + LayoutOf(line).previousCursorPosition(std::min(pos, LineEnd(line)) - start, QTextLayout::SkipWords);
+// Words: tokens of the statement language, read from the line as shown
+// (a glyph is one character the rule reads as an operator of its own).
+std::vector<QtProofView::Word> QtProofView::WordsOf(int line) const {
+  const int32_t from = LineStart(line), to = LineEnd(line);
+  std::string text = model_.TextRef().substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  const std::vector<CharFormat>& table = model_.FormatTable();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::string& font = table[model_.FormatIdAt(from + static_cast<int32_t>(i))].font;
+    if (QtRichBox::DisplayChar(text[i], font) != QChar::fromLatin1(text[i])) text[i] = '@';
+  }
+  std::vector<Word> words;
+  for (size_t i = 0; i < text.size();) {
+    size_t len = tokenRule_ ? tokenRule_(text, i) : 0;
+    if (len == 0) {
+      if (QChar::fromLatin1(text[i]).isSpace()) {
+        ++i;
+        continue;
+      }
+      len = 1;
+    }
+    words.push_back({from + static_cast<int32_t>(i), from + static_cast<int32_t>(i + len)});
+    i += len;
+  }
+  return words;
 }
 
+QtProofView::Word QtProofView::WordAtOrBefore(int32_t pos) const {
+  if (pos < 0) return {};
+  for (int line = LineOf(pos); line >= 0; --line) {
+    const std::vector<Word> words = WordsOf(line);
+    for (auto w = words.rbegin(); w != words.rend(); ++w)
+      if (w->start <= pos) return *w;
+  }
+  return {};
+}
+
+QtProofView::Word QtProofView::WordAtOrAfter(int32_t pos) const {
+  if (pos > model_.TextLength()) return {};
+  for (int line = LineOf(pos); line < LineCount(); ++line)
+    for (const Word& w : WordsOf(line))
+      if (w.start >= pos) return w;
+  return {};
+}
+
+// Ctrl+Left and Ctrl+Right: to the start of the word before or after, the
+// ends of the text past the first and the last.
+int32_t QtProofView::WordLeftOf(int32_t pos) const { return std::max(0, WordAtOrBefore(pos - 1).start); }
+
 int32_t QtProofView::WordRightOf(int32_t pos) const {
-  const int line = LineOf(pos);
-  const int32_t start = LineStart(line);
-  if (pos >= LineEnd(line))
-    return line + 1 < static_cast<int>(lines_.size()) ? LineStart(line + 1) : model_.TextLength();
-  return start + LayoutOf(line).nextCursorPosition(pos - start, QTextLayout::SkipWords);
+  const Word w = WordAtOrAfter(pos + 1);
+  return w.start < 0 ? model_.TextLength() : w.start;
 }
 
 void QtProofView::keyPressEvent(QKeyEvent* e) {
@@ -947,7 +981,7 @@ void QtProofView::mouseDoubleClickEvent(QMouseEvent* e) { StartDoubleClick(*this
 
 // The text as shown is the text with each CR LF as one "\n" (standing where
 // the CR stands) and each character as the view paints it.
-int32_t QtProofView::AccessOffset(int32_t pos) const {
+void QtProofView::SyncBreaks() const {
   Sync();
   if (crlfDirty_) {
     crlfDirty_ = false;
@@ -958,6 +992,15 @@ int32_t QtProofView::AccessOffset(int32_t pos) const {
       crlfBefore_[l + 1] = crlfBefore_[l] + (pair ? 1 : 0);
     }
   }
+}
+
+int32_t QtProofView::AccessCount() const {
+  SyncBreaks();
+  return model_.TextLength() - crlfBefore_.back();
+}
+
+int32_t QtProofView::AccessOffset(int32_t pos) const {
+  SyncBreaks();
   pos = std::clamp(pos, 0, model_.TextLength());
   const int line = LineOf(pos);
   // Between the CR and the LF: on the break.

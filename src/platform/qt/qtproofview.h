@@ -40,10 +40,20 @@
 // Assistive technology reads the view through Qt's accessibility interface
 // for text (qtproofaccess.cpp), as it reads a read-only QTextEdit: the text
 // as shown, a line break as one character "\n", and offsets counted in that
-// text; by screen row, and by word (a run of letters and digits). Changes
+// text; by screen row, and by word. Changes
 // of the text, the caret and the selection are announced while an
 // accessibility client is active, and cost nothing otherwise; a client's
 // move of the caret waits as a key does (SetClientMoves).
+//
+// A word is a token of the statement language, as the rule the program
+// gives (SetTokenRule) reads it: a name with its primes and hashes, a
+// number, each operator and bracket; a character shown as a glyph (the
+// element-of sign, the Conclusion's tag) and a character no token starts
+// with are each a word of their own; blanks and line breaks never are.
+// Ctrl+Right takes the caret to the start of the next word, Ctrl+Left to the
+// start of the one before (across lines; the ends of the text past the
+// first and the last), so the reader speaks a whole word wherever the
+// caret lands.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -53,6 +63,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +127,11 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   // routes them through its input gate, so that such a move waits, as a
   // key does, behind input the program has not handled yet.
   void SetClientMoves(std::function<void(std::function<void()>)> route) { clientMoves_ = std::move(route); }
+  // The length of the token that starts at text[at], 0 where none does (a
+  // blank, a character no token starts with): what the view calls a word.
+  // Without a rule every character but a blank is a word.
+  using TokenRule = size_t (*)(std::string_view text, size_t at);
+  void SetTokenRule(TokenRule rule) { tokenRule_ = rule; }
   // Brings the line index and scroll bars up to date, scrolls the caret into
   // sight after a change of the selection, and repaints.
   void Flush();
@@ -229,6 +245,16 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   int32_t RowEndOf(int32_t pos) const;
   int32_t WordLeftOf(int32_t pos) const;
   int32_t WordRightOf(int32_t pos) const;
+  // Words, as text positions [start, end); start -1 for none.
+  struct Word {
+    int32_t start = -1, end = -1;
+  };
+  // The words of a line, in order.
+  std::vector<Word> WordsOf(int line) const;
+  // The last word that starts at pos or before it; the first that starts at
+  // pos or after it.
+  Word WordAtOrBefore(int32_t pos) const;
+  Word WordAtOrAfter(int32_t pos) const;
 
   // The drag: the selection follows the pointer at a viewport point; the
   // timers that grow it past the right edge and scroll past the top or
@@ -243,7 +269,8 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   // character) for text positions and back, the text as shown of
   // [from, to), and the announcements of what changed since the last ones.
   int32_t AccessOffset(int32_t pos) const;
-  int32_t AccessCount() const { return AccessOffset(model_.TextLength()); }
+  int32_t AccessCount() const;
+  void SyncBreaks() const;  // the count of CR LF breaks before each line
   int32_t PosOfAccess(int32_t offset) const;
   QString ShownText(int32_t from, int32_t to) const;
   void Announce();
@@ -275,6 +302,7 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   bool inDoubleClick_ = false;
   bool selecting_ = false;
   std::function<void(std::function<void()>)> clientMoves_;
+  TokenRule tokenRule_ = nullptr;
 
   // The press a drag starts from: the edge nearer to the pointer, and
   // whether the pointer has left the half of the character it was pressed on.
