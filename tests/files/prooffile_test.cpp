@@ -414,16 +414,21 @@ TEST_F(FilesTest, OpeningReadsOnlyWhatTheRecordsNeed) {
 }
 
 // Files that really hold what their texts claim, in the holes of a sparse
-// file: texts longer than their bounds, and proof texts within every bound
-// whose bytes are the hole's NULs. Each is refused at once, in a child
-// process whose time, peak memory and bytes read are measured, with the open
-// proof as it was.
+// file. Each goes past one of the reader's bounds and no other: the
+// caption's, a line's witness's, each of its name lists', the proof text's
+// past the last line's end; or holds a proof text within every bound whose
+// bytes are the hole's NULs, which the reader takes in a block at a time
+// into the text's own string. Each is refused at once, in a child process
+// whose time, peak memory and bytes read are measured, with the open proof
+// as it was.
 TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory) {
   const off_t most = static_cast<off_t>(kMaxFileText);
   const std::string claim = I16(0xFFFF) + I32(static_cast<int32_t>(most));
-  // A file of one line up to its Arg2, and the line's four texts, empty.
+  // A file of one line up to its Arg2; the line's four texts, empty; its
+  // Visible up to Highlight, every position 0.
   const std::string oneLine = "Quorvane 1" + I16(1) + Txt("") + I16(kRuleAxiom) + I16(0) + I16(0);
   const std::string texts = Txt("") + Txt("") + Txt("") + Txt("");
+  const std::string lineTail = I16(-1) + std::string(7 * 4 + 3 * 2, '\0');
   const std::string noLine = "Quorvane 1" + I16(0) + Txt("");
   // Visible up to Highlight of the block "1\tP\r\n\tAxiom", its end moved to
   // where the longest text ends.
@@ -433,7 +438,14 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
   const std::pair<const char*, std::vector<std::pair<off_t, std::string>>> files[] = {
       {"the caption and the proof text", {{0, "Quorvane 1" + I16(0) + claim}, {most, claim}, {most, ""}}},
       {"the caption alone", {{0, "Quorvane 1" + I16(0) + claim}, {most, Txt("")}}},
+      {"a line's witness", {{0, oneLine + claim}, {most, ""}}},
       {"a line's free names", {{0, oneLine + Txt("") + claim}, {most, ""}}},
+      {"a line's names in scope", {{0, oneLine + Txt("") + Txt("") + claim}, {most, ""}}},
+      {"a line's drawn names", {{0, oneLine + Txt("") + Txt("") + Txt("") + claim}, {most, ""}}},
+      // After a block ending at 0 the text holds its CR LF CR LF only: it is
+      // refused before the 2 MB of real text that its length claims are read.
+      {"the proof text past the last line's end",
+       {{0, oneLine + texts + lineTail + claim + std::string(2 << 20, 'x')}, {most, ""}}},
       {"a proof text of NULs", {{0, noLine + claim}, {most, ""}}},
       {"a proof text of NULs after a line whose end is inflated",
        {{0, oneLine + texts + inflated + claim + "1\tP\r\n\tAxiom\r\n\r\n"}, {most, ""}}},
