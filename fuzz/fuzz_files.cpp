@@ -7,7 +7,9 @@
 // (the low six bits of the last byte), so that a length can claim what only
 // a sparse file holds. Read through the file's size and only as far as the
 // records reach, it must agree with the reader of the bytes in memory, and
-// read no further than one block past where it stopped.
+// read no further than one block past where it stopped, or, for a proof
+// text refused for the NUL it holds (a hole is made of NULs), one block past
+// that NUL.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ class WatchedFile : public ByteSource {
  public:
   explicit WatchedFile(ReadableFile& f) : f_(f) {}
   size_t Size() const override { return f_.Size(); }
+  size_t Stored() const override { return f_.Stored(); }
   bool ReadAt(size_t Offset, size_t Need, size_t Want, std::string& Out) override {
     const size_t before = Out.size();
     const bool ok = f_.ReadAt(Offset, Need, Want, Out);
@@ -113,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (inMemory && (!fromFile || !SameProof(caption, d, fileCaption, fileDoc))) std::abort();
   if (hole == 0 && fromFile != inMemory) std::abort();
   if (fromFile && !inMemory) CheckAccepted(fileCaption, fileDoc);
-  if (watched.farthest > file.Size() - r.Remaining() + kReadAhead) std::abort();
+  // A proof text refused for a NUL stops the reader at its length (of up to
+  // 6 bytes, which may hold NULs of their own), read up to its first NUL.
+  const size_t stop = file.Size() - r.Remaining();
+  const size_t nul = std::min(bytes.find('\0', stop + 6), bytes.size());
+  if (watched.farthest > std::max(stop, nul) + kReadAhead) std::abort();
 
   std::vector<std::string> paths;
   DecodeRecentFiles(bytes, paths);

@@ -1,6 +1,7 @@
 // The comment and Introduction editor: reads and writes a statement's comment or the Introduction.
 #include "entry/comment.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "view/view.h"
@@ -28,6 +29,9 @@ void WriteCommentText(AppState& S, bool intro, int line, std::string t) {
   DocState& d = S.Doc;
   std::string& text = d.ProofText;
 
+  // A NUL is no character of a proof text (a proof file holding one is
+  // refused as damage): one that came in with a paste is left out.
+  t.erase(std::remove(t.begin(), t.end(), '\0'), t.end());
   // Blanks at both ends go; so do trailing line breaks.
   const size_t first = t.find_first_not_of(' ');
   if (first == std::string::npos) {

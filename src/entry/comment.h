@@ -55,9 +55,10 @@ class CommentEditor {
 
 // Writes t (plain text, element-of as "@") into the proof as the
 // Introduction or as the comment of statement `line`, as the comment editor's
-// Continue does: trims blanks and trailing line breaks, indents a comment like
-// its statement, takes the undo snapshot when the document changes, and moves
-// every stored position. An empty text deletes. Does not redraw.
+// Continue does: leaves out any NUL, trims blanks and trailing line breaks,
+// indents a comment like its statement, takes the undo snapshot when the
+// document changes, and moves every stored position. An empty text deletes.
+// Does not redraw.
 void WriteCommentText(AppState& S, bool intro, int line, std::string t);
 
 }  // namespace qv

@@ -25,6 +25,12 @@ constexpr size_t kMaxNameListText = kMaxTableIndex + 2;
 // What a reader takes in from a source at a time.
 constexpr size_t kReadBlock = size_t(1) << 16;
 
+// The program writes no NUL into a proof text: a formula holds none (the
+// parser refuses one), nor a rule text, and the comment and Introduction
+// editor leaves one out. A hole of a sparse file reads as NULs, so a piece
+// that holds one is damage, and the file is refused there.
+bool ProofTextPiece(std::string_view Piece) { return Piece.find('\0') == std::string_view::npos; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- writer
@@ -96,7 +102,7 @@ bool ByteReader::Bool16(bool& v) {
   return true;
 }
 
-bool ByteReader::Text(std::string& s, size_t MaxLen) {
+bool ByteReader::Text(std::string& s, size_t MaxLen, PieceCheck Check) {
   const size_t start = pos_;
   int16_t raw;
   if (!I16(raw)) return false;
@@ -115,12 +121,22 @@ bool ByteReader::Text(std::string& s, size_t MaxLen) {
   }
   const size_t held = at_ + in_.size() - pos_;
   if (src_ && n > held && n > kReadBlock) {
-    // A long text (the proof text) is read from the source into its own
-    // string, so its bytes are never held twice.
+    // A long text (the proof text) is read from the source straight into
+    // its own string, so its bytes are never held twice, a block at a time,
+    // each checked as it comes in: a damaged text is read no further than
+    // its first block that fails. The string takes room only for bytes the
+    // source really keeps, so a length alone claims none.
     std::string t;
-    t.reserve(n);
+    t.reserve(std::min(n, src_->Stored()));
     t.append(in_.substr(pos_ - at_, held));
-    if (!src_->ReadAt(pos_ + held, n - held, n - held, t) || t.size() != n) {
+    bool ok = !Check || Check(t);
+    while (ok && t.size() < n) {
+      const size_t from = t.size();
+      const size_t k = std::min(kReadBlock, n - from);
+      ok = src_->ReadAt(pos_ + from, k, k, t) && t.size() == from + k &&
+           (!Check || Check(std::string_view(t).substr(from)));
+    }
+    if (!ok) {
       pos_ = start;
       return false;
     }
@@ -129,7 +145,7 @@ bool ByteReader::Text(std::string& s, size_t MaxLen) {
     in_ = buf_;
     at_ = pos_ + n;
   } else {
-    if (!Have(n)) {
+    if (!Have(n) || (Check && !Check(in_.substr(pos_ - at_, n)))) {
       pos_ = start;
       return false;
     }
@@ -335,7 +351,7 @@ std::string ReadProofBytes(ByteReader& r, std::string& Caption, DocState& d) {
   // before it is read (that it ends exactly there is checked with the rest).
   size_t textMax = kMaxFileText;
   if (count > 0) textMax = std::min(textMax, static_cast<size_t>(std::max(out.Stmts[count].EndRule, 0)) + 4);
-  if (!r.Text(out.ProofText, textMax)) return "proof text cut short or too long";
+  if (!r.Text(out.ProofText, textMax, ProofTextPiece)) return "proof text cut short, too long or holding a NUL";
   out.StmtCount = count;
 
   std::string why = CheckStructure(out);

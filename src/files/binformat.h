@@ -45,13 +45,16 @@ class ByteWriter {
 };
 
 // Bytes a ByteReader takes in as it needs them (a file): Size() is what the
-// source holds in all; ReadAt appends to Out the bytes from Offset on, at
-// least Need of them and at most Want (the source may give less than Want),
-// false when Need cannot be had.
+// source holds in all, and Stored() how many of those bytes it really keeps
+// (a sparse file keeps none for its holes; Size() when that is not known);
+// ReadAt appends to Out the bytes from Offset on, at least Need of them and
+// at most Want (the source may give less than Want), false when Need cannot
+// be had.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual size_t Size() const = 0;
+  virtual size_t Stored() const { return Size(); }
   virtual bool ReadAt(size_t Offset, size_t Need, size_t Want, std::string& Out) = 0;
 };
 
@@ -59,7 +62,7 @@ class ByteSource {
 // every read checks what is left and fails (leaving the reader where it was)
 // when the bytes run out, before it takes any of them in. From a source it
 // keeps only a block of bytes not yet read, and a long text goes from the
-// source straight into the string that takes it.
+// source straight into the string that takes it, a block at a time.
 class ByteReader {
  public:
   explicit ByteReader(std::string_view bytes) : in_(bytes), size_(bytes.size()) {}
@@ -67,8 +70,12 @@ class ByteReader {
   bool I16(int16_t& v);
   bool I32(int32_t& v);
   bool Bool16(bool& v);  // any nonzero value is true
-  // A text of at most MaxLen characters.
-  bool Text(std::string& s, size_t MaxLen = SIZE_MAX);
+  // Whether a piece of a text may stand in it; a text's bytes are given to
+  // it in order, a piece at a time as they come in.
+  using PieceCheck = bool (*)(std::string_view Piece);
+  // A text of at most MaxLen characters, every piece of which passes Check
+  // (when given). A text is read no further than its first piece that fails.
+  bool Text(std::string& s, size_t MaxLen = SIZE_MAX, PieceCheck Check = nullptr);
   // Reads the tag and count; TagOk tells whether the tag was "Quorvane 1".
   bool Header(bool& TagOk, int16_t& Count);
   size_t Remaining() const { return size_ - pos_; }
@@ -99,7 +106,9 @@ std::string WriteProofBytes(const std::string& Caption, const DocState& d);
 // outputs hold nothing useful and the caller keeps its own document.
 // Bytes after the proof text are ignored, and never read from a source; a
 // count or length that promises more than the rest holds is refused before
-// anything is taken in for it.
+// anything is taken in for it, and a proof text holding a NUL (which the
+// program never writes, and which a hole of a sparse file is made of) is
+// read no further than the first block that holds one.
 std::string ReadProofBytes(ByteReader& r, std::string& Caption, DocState& d);
 inline std::string ReadProofBytes(std::string_view bytes, std::string& Caption, DocState& d) {
   ByteReader r(bytes);

@@ -46,6 +46,7 @@ bool ReadableFile::Open(const std::string& Path, Links L) {
   }
   fd_ = fd;
   size_ = static_cast<size_t>(st.st_size);
+  stored_ = std::min(size_, static_cast<size_t>(st.st_blocks) * 512);
   return true;
 }
 

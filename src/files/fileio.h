@@ -30,11 +30,14 @@ class ReadableFile : public ByteSource {
   // file with more than one name (a hard link).
   bool Open(const std::string& Path, Links L = Links::Follow);
   size_t Size() const override { return size_; }
+  // The bytes the file system keeps for the file: none for a hole.
+  size_t Stored() const override { return stored_; }
   bool ReadAt(size_t Offset, size_t Need, size_t Want, std::string& Out) override;
 
  private:
   int fd_ = -1;
   size_t size_ = 0;
+  size_t stored_ = 0;
 };
 
 // Reads at most MaxBytes of the file into Out. False when the file cannot be

@@ -74,6 +74,23 @@ TEST_F(CommentTest, TrailingLineBreaksGoButABlankBeforeThemStays) {
   EXPECT_EQ(Line(1).EndUserComment, 0);
 }
 
+// The program writes no NUL into a proof text: a file holding one is damage.
+TEST_F(CommentTest, ANulPastedIntoACommentOrTheIntroductionIsLeftOut) {
+  PutAxioms(1);
+  host.clipboardText = std::string("a\0b", 3);
+  for (int n : {1, 0}) {
+    CommentEditorOf(S).EditingIntro = n == 0;
+    CommentEditorOf(S).CommentLine = n;
+    editor.Activate();
+    editor.Editor().Paste();
+    editor.Continue();
+    Check();
+  }
+  EXPECT_EQ(CommentOf(1), "ab");
+  EXPECT_EQ(S.Doc.ProofText.substr(0, 6), "ab\r\n\r\n");
+  EXPECT_EQ(S.Doc.ProofText.find('\0'), std::string::npos);
+}
+
 TEST_F(CommentTest, EmptyTextOnNothingChangesNothing) {
   PutAxioms(2);
   S.Ui.ProofChanged = false;

@@ -413,21 +413,43 @@ TEST_F(FilesTest, OpeningReadsOnlyWhatTheRecordsNeed) {
   }
 }
 
-// Files that really hold what their texts claim: each claim is the longest
-// proof text a file may hold (536 MB), and a hole of a sparse file holds it.
-// Each is refused at once, in a child process whose time and peak memory
-// are measured, with the open proof as it was.
+// Files that really hold what their texts claim, in the holes of a sparse
+// file. Each goes past one of the reader's bounds and no other: the
+// caption's, a line's witness's, each of its name lists', the proof text's
+// past the last line's end; or holds a proof text within every bound whose
+// bytes are the hole's NULs, which the reader takes in a block at a time
+// into the text's own string. Each is refused at once, in a child process
+// whose time, peak memory and bytes read are measured, with the open proof
+// as it was.
 TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory) {
-  const std::string claim = I16(0xFFFF) + I32(static_cast<int32_t>(kMaxFileText));
-  // Rule, Arg1, Arg2 and an empty NewVar; Visible up to Highlight.
-  const std::string lineHead = I16(kRuleAxiom) + I16(0) + I16(0) + Txt("");
+  const off_t most = static_cast<off_t>(kMaxFileText);
+  const std::string claim = I16(0xFFFF) + I32(static_cast<int32_t>(most));
+  // A file of one line up to its Arg2; the line's four texts, empty; its
+  // Visible up to Highlight, every position 0.
+  const std::string oneLine = "Quorvane 1" + I16(1) + Txt("") + I16(kRuleAxiom) + I16(0) + I16(0);
+  const std::string texts = Txt("") + Txt("") + Txt("") + Txt("");
   const std::string lineTail = I16(-1) + std::string(7 * 4 + 3 * 2, '\0');
-  // The pieces of a file, a hole of the claimed length between each two.
-  const std::pair<const char*, std::vector<std::string>> files[] = {
-      {"a line's three name lists and the proof text",
-       {"Quorvane 1" + I16(1) + Txt("") + lineHead + claim, claim, claim, lineTail + claim, ""}},
-      {"the caption and the proof text", {"Quorvane 1" + I16(0) + claim, claim, ""}},
-      {"the caption alone", {"Quorvane 1" + I16(0) + claim, Txt("")}},
+  const std::string noLine = "Quorvane 1" + I16(0) + Txt("");
+  // Visible up to Highlight of the block "1\tP\r\n\tAxiom", its end moved to
+  // where the longest text ends.
+  const std::string inflated = I16(-1) + I32(1) + I32(0) + I32(3) + I32(3) + I32(7) +
+                               I32(static_cast<int32_t>(most - 4)) + I32(1) + I16(0) + I16(0) + I16(0);
+  // Each piece of a file comes after a hole of the length given.
+  const std::pair<const char*, std::vector<std::pair<off_t, std::string>>> files[] = {
+      {"the caption and the proof text", {{0, "Quorvane 1" + I16(0) + claim}, {most, claim}, {most, ""}}},
+      {"the caption alone", {{0, "Quorvane 1" + I16(0) + claim}, {most, Txt("")}}},
+      {"a line's witness", {{0, oneLine + claim}, {most, ""}}},
+      {"a line's free names", {{0, oneLine + Txt("") + claim}, {most, ""}}},
+      {"a line's names in scope", {{0, oneLine + Txt("") + Txt("") + claim}, {most, ""}}},
+      {"a line's drawn names", {{0, oneLine + Txt("") + Txt("") + Txt("") + claim}, {most, ""}}},
+      // After a block ending at 0 the text holds its CR LF CR LF only: it is
+      // refused before the 2 MB of real text that its length claims are read.
+      {"the proof text past the last line's end",
+       {{0, oneLine + texts + lineTail + claim + std::string(2 << 20, 'x')}, {most, ""}}},
+      {"a proof text of NULs", {{0, noLine + claim}, {most, ""}}},
+      {"a proof text of NULs after a line whose end is inflated",
+       {{0, oneLine + texts + inflated + claim + "1\tP\r\n\tAxiom\r\n\r\n"}, {most, ""}}},
+      {"a proof text of NULs ending in CR LF CR LF", {{0, noLine + claim}, {most - 4, "\r\n\r\n"}}},
   };
   Load(SampleProof(), "mine");
   host.windowTitle = "before";
@@ -436,10 +458,10 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
     const int fd = ::open(S.Ui.ProofFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     off_t at = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      if (i > 0) at += static_cast<off_t>(kMaxFileText);
-      ASSERT_EQ(::pwrite(fd, pieces[i].data(), pieces[i].size(), at), static_cast<ssize_t>(pieces[i].size()));
-      at += static_cast<off_t>(pieces[i].size());
+    for (const auto& [hole, bytes] : pieces) {
+      at += hole;
+      ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+      at += static_cast<off_t>(bytes.size());
     }
     ASSERT_EQ(::ftruncate(fd, at), 0);
     ::close(fd);
@@ -451,16 +473,18 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
     if (child == 0) {
       struct rusage before{}, after{};
       ::getrusage(RUSAGE_SELF, &before);
+      const long long readBefore = BytesRead();
       const auto start = std::chrono::steady_clock::now();
       OpenProof(S);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const long long read = BytesRead() - readBefore;
       ::getrusage(RUSAGE_SELF, &after);
       const bool untouched = S.Ui.DialogCancelled && StatusText(S) == "Open: Unable to open proof file" &&
                              S.Ui.ProofCaption == "mine" && S.Doc.ProofText == SampleProof().d.ProofText &&
                              S.Doc.StmtCount == SampleProof().d.StmtCount && host.windowTitle == "before";
       char out[64];
-      const int n = std::snprintf(out, sizeof out, "%d %.3f %ld", untouched ? 1 : 0, seconds,
-                                  (after.ru_maxrss - before.ru_maxrss) / 1024);
+      const int n = std::snprintf(out, sizeof out, "%d %.3f %ld %lld", untouched ? 1 : 0, seconds,
+                                  (after.ru_maxrss - before.ru_maxrss) / 1024, read);
       [[maybe_unused]] const ssize_t w = ::write(answer[1], out, static_cast<size_t>(n));
       ::_exit(0);
     }
@@ -476,10 +500,12 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
     int untouched = 0;
     double seconds = 0;
     long peakMb = 0;
-    ASSERT_EQ(std::sscanf(in, "%d %lf %ld", &untouched, &seconds, &peakMb), 3) << in;
+    long long read = 0;
+    ASSERT_EQ(std::sscanf(in, "%d %lf %ld %lld", &untouched, &seconds, &peakMb, &read), 4) << in;
     EXPECT_EQ(untouched, 1) << what << ": not refused, or the open proof changed";
     EXPECT_LT(seconds, 1.0) << what;
-    EXPECT_LT(peakMb, 200) << what;
+    EXPECT_LT(peakMb, 64) << what;
+    EXPECT_LT(read, 1 << 20) << what;
   }
 }
 
