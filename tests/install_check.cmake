@@ -10,6 +10,9 @@ keep_records()
 set(clean_env ${CMAKE_COMMAND} -E env --unset=DESTDIR --unset=PREFIX --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL)
 
 file(REMOVE_RECURSE "${STAGE}")
+# The install records folders as the kernel reaches them, links followed.
+file(MAKE_DIRECTORY "${STAGE}")
+file(REAL_PATH "${STAGE}" STAGE)
 execute_process(COMMAND ${clean_env} ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE}/usr"
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(result)
@@ -127,8 +130,14 @@ endif()
 # The uninstall removes only what the install wrote: a line added to its
 # record for a file outside the install, or for one reached with "..", is
 # skipped however right its checksum, and a file replaced since the install
-# (say by a package) is left and named. The rest goes, the databases and
-# the folders the install made with it.
+# (say by a package) is left and named, and so is what lies behind a folder
+# since replaced by a link, the link's target untouched and not counted.
+# The rest goes, the databases and the folders the install made with it.
+set(elsewhere "${STAGE}/elsewhere")
+file(MAKE_DIRECTORY "${elsewhere}/help/images")
+file(RENAME "${odd}/usr/share/quorvane/help/index.html" "${elsewhere}/help/index.html")
+file(REMOVE_RECURSE "${odd}/usr/share/quorvane")
+file(CREATE_LINK "${elsewhere}" "${odd}/usr/share/quorvane" SYMBOLIC)
 set(victim "${STAGE}/not installed")
 file(WRITE "${victim}" "a file of someone else's")
 file(SHA256 "${victim}" sum)
@@ -139,10 +148,16 @@ run_make(uninstall)
 if(NOT EXISTS "${victim}" OR NOT EXISTS "${replaced}")
   fail("make uninstall removed a file the install did not write:\n${make_output}")
 endif()
-string(FIND "${make_output}" "changed since the install: ${replaced}" named)
-if(named EQUAL -1)
-  fail("make uninstall does not name the file it left:\n${make_output}")
+list(LENGTH expected n)
+list(LENGTH pages linked)
+math(EXPR n "${n} - 1 - ${linked}")
+if(NOT EXISTS "${elsewhere}/help/index.html" OR NOT IS_DIRECTORY "${elsewhere}/help/images"
+   OR NOT make_output MATCHES "Removed ${n} files")
+  fail("make uninstall went through a link, or counted what it left:\n${make_output}")
 endif()
+require_strings("${make_output}" "make uninstall's output" "changed since the install: ${replaced}"
+                "holds a link (${odd}/usr/share/quorvane): ${odd}/usr/share/quorvane/help/index.html")
+file(REMOVE "${odd}/usr/share/quorvane")
 files_under("${odd}" left)
 list(REMOVE_ITEM left "${odd}/usr" "${odd}/usr/share" "${odd}/usr/share/doc" "${odd}/usr/share/doc/quorvane" "${replaced}")
 if(left)
@@ -191,6 +206,38 @@ files_under("${destdir}" left)
 files_under("${outside}" after)
 if(left OR NOT after STREQUAL before)
   fail("make uninstall with DESTDIR left or touched:\n${left}\n${after}\n${make_output}")
+endif()
+
+# A DESTDIR with "." and ".." parts, relative to the source folder (make's
+# working folder), and a prefix with doubled "/": installed and removed whole.
+file(RELATIVE_PATH rel "${SOURCE_DIR}" "${STAGE}/dots")
+run_make(install "DESTDIR=./${rel}/../dots" "PREFIX=//usr//")
+run_make(uninstall "DESTDIR=${rel}")
+files_under("${STAGE}/dots" left)
+if(left)
+  fail("make uninstall left behind:\n${left}\n${make_output}")
+endif()
+
+# What cannot be installed whole is refused before anything is written, in
+# the script's own words: a ";" or "\" that cmake's install cannot carry, or
+# a prefix the user may not write to (root drops to nobody for that).
+file(MAKE_DIRECTORY "${STAGE}/root's")
+files_under("${STAGE}" before)
+function(refused)
+  try_make(install "${ARGN}")
+  files_under("${STAGE}" after)
+  if(NOT make_result OR NOT make_output MATCHES "install-program: .*: nothing done" OR make_output MATCHES "CMake Error"
+     OR NOT after STREQUAL before OR EXISTS "${BUILD_DIR}/installed_files.txt")
+    fail("make install ${ARGN} was not refused before writing:\n${make_output}")
+  endif()
+endfunction()
+refused("PREFIX=${STAGE}/semi\;colon")
+refused("PREFIX=${STAGE}/back\\slash")
+refused("DESTDIR=${STAGE}/back\\slash")
+set(nobody setpriv --reuid=65534 --regid=65534 --clear-groups)
+execute_process(COMMAND ${nobody} test -x "${SOURCE_DIR}/scripts/install-program" RESULT_VARIABLE blocked)
+if(uid STREQUAL "0" AND NOT blocked)
+  refused("PREFIX=${STAGE}/root's" ${nobody})
 endif()
 
 restore_records()
