@@ -40,6 +40,11 @@ TEST_F(CaptionTest, TheTitleFollowsCaptionAndFileName) {
   EXPECT_EQ(CaptionTitle("Lemma 2", ""), " Lemma 2 - (Untitled)");
   EXPECT_EQ(CaptionTitle("", "/p/a.proof"), " Quorvane 2.0  -  /p/a.proof");
   EXPECT_EQ(CaptionTitle("", ""), " Quorvane 2.0  -  (Untitled)");
+  // A caption as read from a file is one line of the title: a break is one
+  // blank, and no control character reaches the desktop.
+  EXPECT_EQ(CaptionTitle("Part one\r\npart\rtwo\nthree\tfour", ""), " Part one part two three four - (Untitled)");
+  EXPECT_EQ(CaptionTitle(std::string("a\x1B[2Jb\ac\0d\x7F\x85\xE9", 13), "/p/a.proof"), " a[2Jbcd\xE9  -  /p/a.proof");
+  EXPECT_EQ(CaptionTitle(std::string(kMaxCaption, '\0'), "/p/a.proof"), " Quorvane 2.0  -  /p/a.proof");
 }
 
 TEST_F(CaptionTest, ActivationLoadsTheCaptionInTheProofTextSize) {
@@ -83,6 +88,17 @@ TEST_F(CaptionTest, AnUnchangedCaptionLeavesTheProofUnchanged) {
   Edit(" Same ");
   EXPECT_FALSE(S.Ui.ProofChanged);
   EXPECT_EQ(host.windowTitle, " Same - (Untitled)");
+
+  // A caption read with breaks and control characters shows as its title
+  // line; Continue with nothing edited keeps it as read.
+  const std::string read("Lemma\r\n2\x1B\a\0", 11);
+  S.Ui.ProofCaption = read;
+  editor.Activate();
+  EXPECT_EQ(box.Text(), "Lemma 2");
+  editor.Continue();
+  EXPECT_FALSE(S.Ui.ProofChanged);
+  EXPECT_EQ(S.Ui.ProofCaption, read);
+  EXPECT_EQ(host.windowTitle, " Lemma 2 - (Untitled)");
 }
 
 TEST_F(CaptionTest, ClearThenCancelAndEscChangeNothing) {

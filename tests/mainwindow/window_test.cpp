@@ -484,6 +484,13 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
   EXPECT_EQ(S->StatusLine->Text(), "Open: Unable to open proof file");
   EXPECT_TRUE(app->Window().windowTitle().toStdString() == longest)
       << "a title of " << app->Window().windowTitle().size() << " characters";
+
+  // A caption of NULs (which would end the title where the desktop reads it)
+  // leaves the file name in sight.
+  S->Ui.ProofCaption = std::string(kMaxCaption, '\0');
+  S->Ui.ProofFileName = path;
+  SetCaptionTitle(*S);
+  EXPECT_TRUE(app->Window().windowTitle().toStdString() == " Quorvane 2.0  -  " + path);
 }
 
 // Every window that holds a rich-text box is built (the modal ones as the
