@@ -61,6 +61,14 @@ void CaptionEditor::Continue() {
   }
 }
 
+bool CaptionEditor::AcceptsPaste(const std::string& Text) {
+  std::string after = box_.Text();
+  after.replace(static_cast<size_t>(box_.SelStart()), static_cast<size_t>(box_.SelLength()), Text);
+  if (ShownCaption(after).size() <= kMaxCaption) return true;
+  if (S_.host) S_.host->Beep();
+  return false;
+}
+
 void CaptionEditor::Clear() {
   box_.SetText("");
   box_.SetFocus();

@@ -5,6 +5,7 @@
 // Pure C++: the screen is reached through RichBox and Host only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,13 @@ std::string ConvertEpsilon(const RichBox& Box);
 void ConvertAmpersand(RichBox& Box, int32_t Start, int32_t Count);
 void ReformatWA(AppState& S, Rgb Colour);
 void CopySel(AppState& S, RichBox& Box);
-void PasteInto(AppState& S, RichBox& Box);
+// Whether a box may hold a text (with "@" for each glyph); a paste that
+// would leave it holding more than it may is refused.
+using PasteCheck = std::function<bool(const std::string& Text)>;
+// Pastes the clipboard at Box's selection, the whole box then reformatted.
+// When Fits refuses the text the box would hold: a beep, and Box, the undo
+// text and the caret stay as they were. True when the paste was made.
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr);
 
 // ---- Redraw of the proof view ----
 void ResetFonts(AppState& S);

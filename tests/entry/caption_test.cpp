@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -206,6 +207,26 @@ TEST_F(CaptionUi, TheMenuCommandEditsTheCaptionThroughTheWindow) {
   });
   ASSERT_TRUE(commands.Run("optCaption"));
   EXPECT_EQ(S.Ui.ProofCaption, "Second");
+}
+
+// A paste that would make the caption longer than a title line is refused
+// at once, with a beep; one that makes it just that long is taken.
+TEST_F(CaptionUi, APasteLongerThanACaptionLineIsRefusedAtOnce) {
+  S.Ui.ProofCaption = "ab";
+  WhenShown([this](QDialog* d, QtRichBox* box) {
+    QApplication::clipboard()->setText(QString(kMaxCaption - 1, QLatin1Char('c')));
+    box->SetSelStart(1);
+    box->paste();
+    EXPECT_EQ(box->Text(), "ab");
+    EXPECT_EQ(host.beeps, 1);
+    box->SetSelLength(1);
+    box->paste();
+    EXPECT_EQ(box->TextLength(), static_cast<int32_t>(kMaxCaption));
+    Click(d, "Continue");
+    EXPECT_FALSE(d->isVisible());
+  });
+  ASSERT_TRUE(commands.Run("optCaption"));
+  EXPECT_EQ(S.Ui.ProofCaption.size(), kMaxCaption);
 }
 
 TEST_F(CaptionUi, EnterInTheBoxAddsNoLineBreak) {
