@@ -11,21 +11,9 @@ namespace qv {
 
 namespace {
 
-// The caption is one line of the title: a line break that reached the box
-// (pasted, say) becomes one blank, and the ends lose their blanks.
-std::string OneLineCaption(const std::string& t) {
-  std::string line;
-  line.reserve(t.size());
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    line += (t[i] == '\r' || t[i] == '\n') ? ' ' : t[i];
-  }
-  const char* ws = " \t";
-  const size_t a = line.find_first_not_of(ws);
-  if (a == std::string::npos) return "";
-  const size_t b = line.find_last_not_of(ws);
-  return line.substr(a, b - a + 1);
-}
+// The caption as the box shows it and Continue takes it: one line of the
+// title, without the blanks at its ends.
+std::string ShownCaption(const std::string& Text) { return TrimBlanks(CaptionLine(Text)); }
 
 }  // namespace
 
@@ -34,7 +22,9 @@ CaptionEditor::CaptionEditor(AppState& S, RichBox& box) : S_(S), box_(box) {}
 void CaptionEditor::Activate() {
   // What the user types next takes the proof's text size too.
   box_.SetDefaultFont(kCaptionFont, S_.Ui.FontSize);
-  box_.SetText(S_.Ui.ProofCaption);
+  // The caption as the title shows it, so that what Continue compares is
+  // what the user saw.
+  box_.SetText(CaptionLine(S_.Ui.ProofCaption));
   box_.SetSelStart(0);
   box_.SetSelLength(box_.TextLength());
   box_.SetSelFontSize(S_.Ui.FontSize);
@@ -47,14 +37,16 @@ void CaptionEditor::Activate() {
 
 void CaptionEditor::Continue() {
   try {
-    const std::string caption = OneLineCaption(box_.Text());
+    const std::string caption = ShownCaption(box_.Text());
     // Longer than a title line: refused, and the window stays open with the
     // text as typed for the user to shorten.
     if (caption.size() > kMaxCaption) {
       if (S_.host) S_.host->Beep();
       return;
     }
-    if (caption != S_.Ui.ProofCaption) {
+    // Nothing edited: the caption stays as it was read, whatever line
+    // breaks or control characters it holds.
+    if (caption != ShownCaption(S_.Ui.ProofCaption)) {
       // The caption is saved with the proof: a changed one counts as a
       // change, so Exit, New and Open offer to save it instead of dropping
       // it. It takes no undo snapshot.
@@ -67,6 +59,14 @@ void CaptionEditor::Continue() {
     // The window stays open with the text as typed.
     if (S_.host) S_.host->Beep();
   }
+}
+
+bool CaptionEditor::AcceptsPaste(const std::string& Text) {
+  std::string after = box_.Text();
+  after.replace(static_cast<size_t>(box_.SelStart()), static_cast<size_t>(box_.SelLength()), Text);
+  if (ShownCaption(after).size() <= kMaxCaption) return true;
+  if (S_.host) S_.host->Beep();
+  return false;
 }
 
 void CaptionEditor::Clear() {

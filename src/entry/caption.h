@@ -31,14 +31,19 @@ class CaptionEditor {
   // Called when the window hides itself.
   std::function<void()> OnHide;
 
-  // Each time the window is shown: the box holds the present caption.
+  // Each time the window is shown: the box holds the present caption, as
+  // one line of the title (CaptionLine).
   void Activate();
-  // Takes the box's text (trimmed) as the caption, sets the title and hides.
-  // A caption longer than kMaxCaption is refused with a beep, the window
-  // staying open.
-  // A caption that differs from the old one marks the proof changed, so the
-  // change is offered for saving like any other.
+  // Takes the box's text as one line, trimmed, as the caption, sets the
+  // title and hides. A caption longer than kMaxCaption is refused with a
+  // beep, the window staying open.
+  // A caption that differs from the one shown at activation marks the proof
+  // changed, so the change is offered for saving like any other; an
+  // unchanged one leaves the caption as it was.
   void Continue();
+  // Before a paste of Text over the box's selection: false, with a beep,
+  // when it would make the caption longer than kMaxCaption.
+  bool AcceptsPaste(const std::string& Text);
   // Empties the box; the caption itself changes only with Continue.
   void Clear();
   // Hides; caption and title stay as they were.

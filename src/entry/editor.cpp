@@ -16,8 +16,21 @@ void ExprEditor::Snapshot() { S_.Ui.UndoRTF = box_.RichText(); }
 // off (the comment editor leaves Redo as it was).
 void ExprEditor::BeginUndoable() {
   Snapshot();
+  SnapshotTaken();
+}
+
+void ExprEditor::SnapshotTaken() {
   UndoOn = true;
   if (kind_ != EditorKind::Comment) RedoOn = false;
+}
+
+std::string FormulaText(std::string Text, int32_t* Leading) {
+  size_t a = 0;
+  while (Text.size() - a >= 2 && Text[a] == '\r' && Text[a + 1] == '\n') a += 2;
+  size_t b = Text.size();
+  while (b - a >= 2 && Text[b - 2] == '\r' && Text[b - 1] == '\n') b -= 2;
+  if (Leading) *Leading = static_cast<int32_t>(a);
+  return Text.substr(a, b - a);
 }
 
 void ExprEditor::Notation(const std::string& text, int advance) {
@@ -137,9 +150,14 @@ void ExprEditor::Cut() { RemoveSelection(true); }
 void ExprEditor::Copy() { CopySel(S_, box_); }
 
 void ExprEditor::Paste() {
-  BeginUndoable();
-  PasteInto(S_, box_);
-  if (kind_ != EditorKind::Comment) ParseMarked = false;  // the paste repaints everything black
+  PasteCheck fits;
+  if (kind_ != EditorKind::Comment)
+    fits = [](const std::string& text) { return FormulaText(text).size() <= static_cast<size_t>(kMaxTableIndex); };
+  // PasteInto takes the snapshot itself, and only when it pastes.
+  if (PasteInto(S_, box_, fits)) {
+    SnapshotTaken();
+    if (kind_ != EditorKind::Comment) ParseMarked = false;  // the paste repaints everything black
+  }
   box_.SetFocus();
 }
 

@@ -27,6 +27,11 @@ enum KeyMods : int { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 inline constexpr int kKeyDelete = 46;
 inline constexpr char kKeyEsc = 27;
 
+// A formula as its window parses it: the box's text without the line breaks
+// (CR LF pairs) at its two ends. Leading, when given, counts the characters
+// cut from the start.
+std::string FormulaText(std::string Text, int32_t* Leading = nullptr);
+
 class ExprEditor {
  public:
   ExprEditor(AppState& S, RichBox& box, EditorKind kind) : S_(S), box_(box), kind_(kind) {}
@@ -63,6 +68,8 @@ class ExprEditor {
   void Redo();
   void Cut();
   void Copy();
+  // The clipboard at the caret. A window that parses its box refuses, with
+  // a beep, a paste that makes the formula longer than the parser reads.
   void Paste();
   void Delete();
   void Clear();
@@ -78,6 +85,8 @@ class ExprEditor {
   void Snapshot();
   void RemoveSelection(bool toClipboard);
   void BeginUndoable();
+  // Undo on, and (but in the comment editor) Redo off: a snapshot was taken.
+  void SnapshotTaken();
   void Beep();
 
   AppState& S_;

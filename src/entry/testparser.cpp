@@ -183,16 +183,8 @@ void TestParser::ParseChecked() {
   box_.SetSelColor(kBlack);
   box_.SetSelBold(false);
 
-  std::string text = ConvertEpsilon(box_);
   int32_t leading = 0;
-  while (text.size() >= 2 && text[0] == '\r' && text[1] == '\n') {
-    text.erase(0, 2);
-    leading += 2;
-  }
-  while (text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n') {
-    text.resize(text.size() - 2);
-  }
-  P.ExprText = text;
+  P.ExprText = FormulaText(ConvertEpsilon(box_), &leading);
   ParseExpr(P);
   StatusLine = P.ParseErr;
   if (!P.ParseErr.empty()) {

@@ -291,11 +291,7 @@ MainWindow::MainWindow(AppState& state, ProofWindowState& win, CommandRegistry& 
   insertLineLabel_ = new QLabel(QStringLiteral("^1"), central_);
   insertLineLabel_->setObjectName(QStringLiteral("InsertLineLabel"));
 
-  // Scratch box for building and measuring text; never shown.
-  workArea_ = new QtRichBox(this);
-  workArea_->setObjectName(QStringLiteral("WorkArea"));
-  workArea_->SetDefaultFont(kFixedFont, S.Ui.FontSize);
-  workArea_->hide();
+  workArea_.SetDefaultFont(kFixedFont, S.Ui.FontSize);
 
   BuildMenus();
   BuildToolbar(central_);

@@ -10,6 +10,7 @@
 
 #include "document/state.h"
 #include "platform/commands.h"
+#include "platform/memrichbox.h"
 #include "mainwindow/maincommands.h"
 #include "platform/qt/qtproofview.h"
 
@@ -37,7 +38,9 @@ class MainWindow : public QMainWindow {
 
   QtProofView* View() const { return view_; }
   QtRichBox* Status() const { return status_; }
-  QtRichBox* WorkArea() const { return workArea_; }
+  // The scratch box that rules and commands build text in: never shown, so
+  // it is held in memory only, and nothing of it is laid out.
+  MemRichBox* WorkArea() { return &workArea_; }
   QMenu* EditMenu() const { return editMenu_; }
 
   // Runs the command registered under a control's name; beeps when none is.
@@ -69,7 +72,7 @@ class MainWindow : public QMainWindow {
   QWidget* central_ = nullptr;
   QtProofView* view_ = nullptr;
   QtRichBox* status_ = nullptr;
-  QtRichBox* workArea_ = nullptr;
+  MemRichBox workArea_;
   QLabel* insertLineLabel_ = nullptr;
   QMenu* editMenu_ = nullptr;
   std::unique_ptr<InputGate> gate_;

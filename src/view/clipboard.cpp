@@ -39,20 +39,20 @@ void CopySel(AppState& S, RichBox& Box) {
   }
 }
 
-void PasteInto(AppState& S, RichBox& Box) {
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits) {
   try {
     RichBox* wa = S.WorkArea;
     if (!wa || !S.host) {
       Beep(S);
-      return;
+      return false;
     }
-    S.Ui.UndoRTF = Box.RichText();
-    Box.SetSelText("");
-    const int32_t p = Box.SelStart();
-
-    wa->SetRichText(Box.RichText());
-    const int32_t before = wa->TextLength();
-    wa->SetSelStart(p);
+    // The paste is made in the work area, so a paste that Fits refuses
+    // leaves the box as it was.
+    const std::string before = Box.RichText();
+    wa->SetRichText(before);
+    wa->SetSelText("");
+    const int32_t p = wa->SelStart();
+    const int32_t kept = wa->TextLength();
     if (RichTextMode(S)) {
       const std::string rich = S.host->ClipboardRich();
       if (!rich.empty()) wa->SetSelRichText(rich);
@@ -62,18 +62,27 @@ void PasteInto(AppState& S, RichBox& Box) {
     }
     // The caret goes after the inserted text, less the TABs that the
     // reformatting removes in front of it.
-    const int32_t end = p + (wa->TextLength() - before);
+    const int32_t end = p + (wa->TextLength() - kept);
     const std::string pasted = wa->Text();
     int32_t caret = 0;
     for (int32_t i = 0; i < end && i < static_cast<int32_t>(pasted.size()); ++i)
       if (pasted[i] != '\t') ++caret;
 
+    // What the box would hold, before the work of formatting it.
+    if (Fits && !Fits(WithoutTabs(ConvertEpsilon(*wa)))) {
+      Beep(S);
+      Box.SetFocus();
+      return false;
+    }
     ReformatWA(S, kBlack);
+    S.Ui.UndoRTF = before;
     Box.SetRichText(wa->RichText());
     Box.SetSelStart(caret);
     Box.SetFocus();
+    return true;
   } catch (...) {
     Beep(S);
+    return false;
   }
 }
 

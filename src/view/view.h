@@ -1,9 +1,11 @@
-// The proof view and its commands: the status line, adding a statement, the
+// The proof view and its commands: the status line, the window title,
+// adding a statement, the
 // statement and token under the caret, the element-of glyph and clipboard,
 // the redraw, the delete commands, the default click and the insert line.
 // Pure C++: the screen is reached through RichBox and Host only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,17 @@ void FocusView(AppState& S);
 void ReportParseError(AppState& S);
 
 // ---- Window title ----
+// A caption as one line of the title, as read or typed: each line break (CR
+// LF, or a lone CR or LF) and each TAB a blank, and no other control
+// character (C0, DEL, and C1 0x80-0x9F of Latin-1), which the desktop would
+// show as nothing, end the title at (NUL) or break into lines.
+std::string CaptionLine(const std::string& Caption);
 // The main window's title for a caption and a file name (either may be
-// empty). It shows at most kMaxCaption characters of the caption, so no
-// caption makes a title longer than the desktop takes.
+// empty): the caption's line, or the program's name when that line is
+// empty. The caption is never longer than kMaxCaption characters (the file
+// reader and the caption editor refuse a longer one), and its line is no
+// longer than the caption, so no caption makes a title longer than a
+// caption line and the file name.
 std::string CaptionTitle(const std::string& Caption, const std::string& FileName);
 // Gives the main window the title of S.Ui.ProofCaption and S.Ui.ProofFileName.
 void SetCaptionTitle(AppState& S);
@@ -84,7 +94,13 @@ std::string ConvertEpsilon(const RichBox& Box);
 void ConvertAmpersand(RichBox& Box, int32_t Start, int32_t Count);
 void ReformatWA(AppState& S, Rgb Colour);
 void CopySel(AppState& S, RichBox& Box);
-void PasteInto(AppState& S, RichBox& Box);
+// Whether a box may hold a text (with "@" for each glyph); a paste that
+// would leave it holding more than it may is refused.
+using PasteCheck = std::function<bool(const std::string& Text)>;
+// Pastes the clipboard at Box's selection, the whole box then reformatted.
+// When Fits refuses the text the box would hold: a beep, and Box, the undo
+// text and the caret stay as they were. True when the paste was made.
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr);
 
 // ---- Redraw of the proof view ----
 void ResetFonts(AppState& S);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -40,6 +41,11 @@ TEST_F(CaptionTest, TheTitleFollowsCaptionAndFileName) {
   EXPECT_EQ(CaptionTitle("Lemma 2", ""), " Lemma 2 - (Untitled)");
   EXPECT_EQ(CaptionTitle("", "/p/a.proof"), " Quorvane 2.0  -  /p/a.proof");
   EXPECT_EQ(CaptionTitle("", ""), " Quorvane 2.0  -  (Untitled)");
+  // A caption as read from a file is one line of the title: a break is one
+  // blank, and no control character reaches the desktop.
+  EXPECT_EQ(CaptionTitle("Part one\r\npart\rtwo\nthree\tfour", ""), " Part one part two three four - (Untitled)");
+  EXPECT_EQ(CaptionTitle(std::string("a\x1B[2Jb\ac\0d\x7F\x85\xE9", 13), "/p/a.proof"), " a[2Jbcd\xE9  -  /p/a.proof");
+  EXPECT_EQ(CaptionTitle(std::string(kMaxCaption, '\0'), "/p/a.proof"), " Quorvane 2.0  -  /p/a.proof");
 }
 
 TEST_F(CaptionTest, ActivationLoadsTheCaptionInTheProofTextSize) {
@@ -83,6 +89,17 @@ TEST_F(CaptionTest, AnUnchangedCaptionLeavesTheProofUnchanged) {
   Edit(" Same ");
   EXPECT_FALSE(S.Ui.ProofChanged);
   EXPECT_EQ(host.windowTitle, " Same - (Untitled)");
+
+  // A caption read with breaks and control characters shows as its title
+  // line; Continue with nothing edited keeps it as read.
+  const std::string read("Lemma\r\n2\x1B\a\0", 11);
+  S.Ui.ProofCaption = read;
+  editor.Activate();
+  EXPECT_EQ(box.Text(), "Lemma 2");
+  editor.Continue();
+  EXPECT_FALSE(S.Ui.ProofChanged);
+  EXPECT_EQ(S.Ui.ProofCaption, read);
+  EXPECT_EQ(host.windowTitle, " Lemma 2 - (Untitled)");
 }
 
 TEST_F(CaptionTest, ClearThenCancelAndEscChangeNothing) {
@@ -190,6 +207,26 @@ TEST_F(CaptionUi, TheMenuCommandEditsTheCaptionThroughTheWindow) {
   });
   ASSERT_TRUE(commands.Run("optCaption"));
   EXPECT_EQ(S.Ui.ProofCaption, "Second");
+}
+
+// A paste that would make the caption longer than a title line is refused
+// at once, with a beep; one that makes it just that long is taken.
+TEST_F(CaptionUi, APasteLongerThanACaptionLineIsRefusedAtOnce) {
+  S.Ui.ProofCaption = "ab";
+  WhenShown([this](QDialog* d, QtRichBox* box) {
+    QApplication::clipboard()->setText(QString(kMaxCaption - 1, QLatin1Char('c')));
+    box->SetSelStart(1);
+    box->paste();
+    EXPECT_EQ(box->Text(), "ab");
+    EXPECT_EQ(host.beeps, 1);
+    box->SetSelLength(1);
+    box->paste();
+    EXPECT_EQ(box->TextLength(), static_cast<int32_t>(kMaxCaption));
+    Click(d, "Continue");
+    EXPECT_FALSE(d->isVisible());
+  });
+  ASSERT_TRUE(commands.Run("optCaption"));
+  EXPECT_EQ(S.Ui.ProofCaption.size(), kMaxCaption);
 }
 
 TEST_F(CaptionUi, EnterInTheBoxAddsNoLineBreak) {

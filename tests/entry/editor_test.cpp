@@ -100,6 +100,28 @@ TEST_F(EditorTest, CtrlZFollowsTheUndoStateAndNeverBringsAnotherBoxsText) {
   EXPECT_EQ(box.Text(), "x=yz");
 }
 
+// A paste that makes the formula longer than the parser reads is refused
+// at once: a beep, the box and its Undo as they were. The line breaks at
+// the formula's ends do not count; the comment editor has no such bound.
+TEST_F(EditorTest, APasteLongerThanTheParserReadsIsRefused) {
+  box.SetText("x=y");
+  box.SetSelStart(3);
+  host.clipboardText = std::string(kMaxTableIndex - 2, 'z');
+  ed.Paste();
+  EXPECT_EQ(box.Text(), "x=y");
+  EXPECT_EQ(host.beeps, 1);
+  EXPECT_FALSE(ed.UndoOn);
+  host.clipboardText = "\r\n" + std::string(kMaxTableIndex, 'z') + "\r\n";
+  box.SetSelStart(0);
+  box.SetSelLength(3);
+  ed.Paste();
+  EXPECT_EQ(box.TextLength(), kMaxTableIndex + 4);
+  EXPECT_TRUE(ed.UndoOn);
+  comment.Paste();
+  EXPECT_EQ(other.TextLength(), kMaxTableIndex + 4);
+  EXPECT_EQ(host.beeps, 1);
+}
+
 TEST_F(EditorTest, ClearOnAnEmptyBoxCanBeUndone) {
   ed.Clear();
   EXPECT_TRUE(ed.UndoOn);

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +114,7 @@ TEST_F(WindowTest, StartsUntitledWithTheKeyPrompt) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text().toStdString(), "");
   EXPECT_EQ(app->Window().View()->objectName().toStdString(), "RTB");
-  EXPECT_FALSE(app->Window().WorkArea()->isVisibleTo(&app->Window()));
+  EXPECT_EQ(S->WorkArea, app->Window().WorkArea());  // held in memory, never shown
 
   Form_Activate(*S, app->WindowState());
   EXPECT_EQ(S->StatusLine->Text(), "Click Help** Button to start Tutorial");
@@ -512,6 +514,53 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
   EXPECT_EQ(S->StatusLine->Text(), "Open: Unable to open proof file");
   EXPECT_TRUE(app->Window().windowTitle().toStdString() == longest)
       << "a title of " << app->Window().windowTitle().size() << " characters";
+
+  // A caption of NULs (which would end the title where the desktop reads it)
+  // leaves the file name in sight.
+  S->Ui.ProofCaption = std::string(kMaxCaption, '\0');
+  S->Ui.ProofFileName = path;
+  SetCaptionTitle(*S);
+  EXPECT_TRUE(app->Window().windowTitle().toStdString() == " Quorvane 2.0  -  " + path);
+}
+
+// A megabyte pasted through the desktop's clipboard into any box is
+// answered at once (it took 40 to 90 s a box: a line without a blank was
+// laid out in the square of its length, the glyphs converted a box edit a
+// character): a box with a bound (a caption line, the longest formula the
+// parser reads) refuses it unchanged, the others take it. The bound on the
+// time, from the command to the window closed, is loose for a busy machine.
+TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
+  Command("optRichTextMode");  // plain text, as from another program
+  const int size = 1 << 20;
+  QApplication::clipboard()->setText(QString(size, QLatin1Char('x')));
+  S->Ui.ProofCaption = "Kept";
+  struct Row { const char *command, *box, *paste, *close; int taken; };
+  for (const Row& r : {Row{"optCaption", "RTB", "Ctrl+V", "Cancel", 0}, Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", 0},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", size},
+                       Row{"optFind", "SearchStringTextBox", "cmdPaste", "cmdCancel", size},
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", size}}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto paste = [&r](QWidget* w) {
+      auto* box = w->findChild<QtRichBox*>(QLatin1String(r.box));
+      ASSERT_NE(box, nullptr);
+      const int32_t before = box->TextLength();
+      const QKeyCombination key = QKeySequence(QString::fromLatin1(r.paste))[0];
+      QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+      if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) QApplication::sendEvent(box, &press);
+      else Press(w, r.paste);
+      QApplication::processEvents();
+      EXPECT_EQ(box->TextLength(), before + r.taken) << r.command;
+      Press(w, r.close);
+    };
+    if (std::string(r.command) != "optFind") WhenShown(paste);
+    Command(r.command);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("Find") && w->isVisible()) paste(w);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s, %s: %.3f s\n", r.command, r.paste, secs);
+    EXPECT_LT(secs, 10.0) << r.command << " " << r.paste;
+  }
+  EXPECT_EQ(S->Ui.ProofCaption, "Kept");
 }
 
 // Every window that holds a rich-text box is built (the modal ones as the
@@ -534,7 +583,7 @@ TEST_F(WindowTest, EndsWithAnEditOpenInEveryBoxOfEveryWindow) {
   EXPECT_EQ(answered, std::vector<std::string>{"Edit Caption Line"});
 
   const QList<QtRichBox*> boxes = owner->findChildren<QtRichBox*>();
-  EXPECT_EQ(boxes.size(), 2 + 8);  // the status line and the scratch box, and one in each window
+  EXPECT_EQ(boxes.size(), 1 + 8);  // the status line, and one in each window
   for (QtRichBox* box : boxes) box->SetText("A & B");
   app.reset();
 }

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace qv {
@@ -261,20 +262,26 @@ void QtRichBox::SyncSelection() const {
 
 void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
   const std::string& text = model_.TextRef();
+  const uint32_t* ids = model_.FormatIds();
+  // Each format of the model made a Qt format once, however many runs use it.
+  std::vector<std::optional<QTextCharFormat>> shown(model_.FormatTable().size());
   QString run;
   for (int32_t i = from; i < to;) {
-    const CharFormat& f = model_.FormatAt(i);
+    const uint32_t id = ids[i];
+    const CharFormat& f = model_.FormatTable()[id];
     int32_t j = i;
     run.clear();
-    while (j < to && model_.FormatAt(j) == f) {
+    for (; j < to && ids[j] == id; ++j) {
       char ch = text[j];
       if (ch == '\n')
         run += QChar('\n');  // insertText makes it a paragraph separator
       else if (ch != '\r')
         run += DisplayChar(ch, f.font);
-      ++j;
     }
-    if (!run.isEmpty()) c.insertText(run, ToQt(f));
+    if (!run.isEmpty()) {
+      if (!shown[id]) shown[id] = ToQt(f);
+      c.insertText(run, *shown[id]);
+    }
     i = j;
   }
 }
@@ -298,8 +305,28 @@ void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
   }
 }
 
+bool QtRichBox::HasLongRun() const {
+  const std::string& text = model_.TextRef();
+  if (text.size() < kLongRun) return false;
+  size_t run = 0;
+  for (char c : text) {
+    run = (c == ' ' || c == '\t' || c == '\r' || c == '\n') ? 0 : run + 1;
+    if (run >= kLongRun) return true;
+  }
+  return false;
+}
+
+void QtRichBox::SetWrap(bool anywhere) {
+  const auto mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != mode) setWordWrapMode(mode);  // lays the document out again at once
+}
+
 void QtRichBox::RenderAll() {
   BeginOp();
+  // A change of wrapping lays out what the document holds then: to break
+  // anywhere before the new text goes in, back to word boundaries after.
+  const bool longRun = HasLongRun();
+  if (longRun) SetWrap(true);
   applying_ = true;
   QTextCursor c(document());
   c.select(QTextCursor::Document);
@@ -308,6 +335,7 @@ void QtRichBox::RenderAll() {
   c.setCharFormat(ToQt(model_.DefaultFormat()));
   InsertRange(c, 0, model_.TextLength());
   ApplyAlignment(0, model_.TextLength());
+  if (!longRun) SetWrap(false);
   applying_ = false;
 }
 
@@ -442,6 +470,8 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   else
     model_.SetSelText(data);
   int32_t end = model_.SelStart();
+  const bool longRun = HasLongRun();
+  if (longRun) SetWrap(true);
   applying_ = true;
   QTextCursor c(document());
   c.setPosition(qa);
@@ -449,6 +479,7 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   c.removeSelectedText();
   InsertRange(c, a, end);
   ApplyAlignment(a, end);
+  if (!longRun) SetWrap(false);
   applying_ = false;
 }
 
@@ -607,10 +638,16 @@ bool QtRichBox::canInsertFromMimeData(const QMimeData* source) const {
 
 void QtRichBox::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
-  if (source->hasFormat(kRichMimeType))
-    SetSelRichText(source->data(kRichMimeType).toStdString());
+  const bool rich = source->hasFormat(kRichMimeType);
+  const std::string data = rich ? source->data(kRichMimeType).toStdString() : FromLatin1(source->text());
+  if (AcceptsPaste) {
+    RichDoc doc;
+    if (!AcceptsPaste(rich && DecodeRichDoc(data, &doc) ? doc.text : data)) return;
+  }
+  if (rich)
+    SetSelRichText(data);
   else
-    SetSelText(FromLatin1(source->text()));
+    SetSelText(data);
   Flush();
 }
 

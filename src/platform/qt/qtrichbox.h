@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <functional>
 #include <string>
 
 #include "platform/memrichbox.h"
@@ -64,6 +65,10 @@ class QtRichBox : public QTextEdit, public RichBox {
   void SetFocus() override { setFocus(); }
   void SetEnabled(bool on) override { setEnabled(on); }
   void SetUpdatesEnabled(bool on) override;
+
+  // Asked with the text of a paste the box's own paste keys or middle button
+  // bring, before it goes in: false keeps the box as it is.
+  std::function<bool(const std::string& Text)> AcceptsPaste;
 
   // A box that the user reads and selects in but does not type into.
   void SetViewOnly(bool on);
@@ -118,6 +123,14 @@ class QtRichBox : public QTextEdit, public RichBox {
   void OnContentsChange(int pos, int removed, int added);
   void ResyncFromDocument();
   void RenderAll();
+  // The widget's own wrapping tries a word boundary first, and on a line
+  // with none it looks along the whole rest of its paragraph before it
+  // breaks anywhere: a run without a blank costs the square of its length
+  // (minutes for a pasted megabyte). A text with a run of kLongRun is broken
+  // anywhere instead, which costs its length.
+  static constexpr size_t kLongRun = 4096;
+  bool HasLongRun() const;
+  void SetWrap(bool anywhere);
   // Inserts the model's characters [from, to) at the cursor.
   void InsertRange(QTextCursor& c, int32_t from, int32_t to);
   // Gives the document's characters [from, to) the model's formats.
