@@ -521,6 +521,10 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
   S->Ui.ProofFileName = path;
   SetCaptionTitle(*S);
   EXPECT_TRUE(app->Window().windowTitle().toStdString() == " Quorvane 2.0  -  " + path);
+  // So does a file name with a line break and an escape in it.
+  S->Ui.ProofFileName = (dir / "two\r\nlines\x1B.proof").string();
+  SetCaptionTitle(*S);
+  EXPECT_EQ(app->Window().windowTitle().toStdString(), " Quorvane 2.0  -  " + (dir / "two lines.proof").string());
 }
 
 // A megabyte pasted through the desktop's clipboard into any box is

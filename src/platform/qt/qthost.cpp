@@ -270,7 +270,18 @@ void QtHost::SetWindowTitle(const std::string& title) {
 
 void QtHost::SetFileWindowTitle(const std::string& Text, const std::string& FileName) {
   if (!main_) return;
-  const QString shown = Latin1(Text) + PathIn(FileName);
+  // A file name may hold any character but "/": in the title, a line break
+  // or tab shows as a blank and no other control character reaches the
+  // window system, as for the caption before it.
+  QString file = PathIn(FileName);
+  file.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  QString line;
+  line.reserve(file.size());
+  for (const QChar c : file) {
+    if (c == u'\r' || c == u'\n' || c == u'\t') line += u' ';
+    else if (c.category() != QChar::Other_Control) line += c;
+  }
+  const QString shown = Latin1(Text) + line;
   main_->setWindowTitle(shown);
   Remember("title", Text + FileName, shown);
 }
