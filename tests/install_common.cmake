@@ -23,10 +23,12 @@ macro(restore_records)
     endif()
   endforeach()
 endmacro()
-macro(fail text)
+# A function, not a macro: the text is read once, so a backslash in it (a path
+# the check tried) is printed as it is.
+function(fail text)
   restore_records()
   message(FATAL_ERROR "${text}")
-endmacro()
+endfunction()
 # Fails unless Text holds each of the strings after Label, which names the
 # text in the message.
 function(require_strings Text Label)
