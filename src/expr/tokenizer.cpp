@@ -31,9 +31,9 @@ void PairBrackets(std::vector<TokenRec>& Toks, char Open, char Close) {
   }
 }
 
-}  // namespace
-
-size_t TokenLength(std::string_view Text, size_t At) {
+// TokenLength, inlined into the tokeniser's loop, which runs it for every
+// token of every statement of a proof that is opened.
+[[gnu::always_inline]] inline size_t TokenLengthAt(std::string_view Text, size_t At) {
   const size_t n = Text.size();
   if (At >= n) return 0;
   const char c = Text[At];
@@ -56,6 +56,10 @@ size_t TokenLength(std::string_view Text, size_t At) {
     default: return 0;
   }
 }
+
+}  // namespace
+
+size_t TokenLength(std::string_view Text, size_t At) { return TokenLengthAt(Text, At); }
 
 void AddToken(std::string_view Tok, int16_t Pos, std::vector<TokenRec>& Toks) {
   if (LastIndex(Toks) >= kMaxTableIndex) throw std::length_error("token table full");
@@ -84,21 +88,21 @@ void TokenizeExpr(const std::string& Text, std::vector<TokenRec>& Toks, std::str
     Toks.reserve(n + 1);
     size_t p = 0;  // 0-based here; positions stored 1-based
     while (p < n) {
-      const int16_t pos = static_cast<int16_t>(p + 1);
-      const size_t len = TokenLength(Text, p);
-      if (len == 0) {
-        if (!IsBlank(Text[p])) {
-          Err = std::string("18. Illegal character ") + Text[p];
-          ErrPos = pos;
-          return;
-        }
-        p += 1;
+      if (IsBlank(Text[p])) {
+        ++p;
         continue;
       }
-      std::string_view tok = std::string_view(Text).substr(p, len);
-      if (SameText(tok, "all") || SameText(tok, "All")) tok = "ALL";
-      else if (SameText(tok, "exist") || SameText(tok, "Exist")) tok = "EXIST";
-      AddToken(tok, pos, Toks);
+      const int16_t pos = static_cast<int16_t>(p + 1);
+      const size_t len = TokenLengthAt(Text, p);
+      if (len == 0) {
+        Err = std::string("18. Illegal character ") + Text[p];
+        ErrPos = pos;
+        return;
+      }
+      const std::string_view tok(Text.data() + p, len);
+      if (SameText(tok, "all") || SameText(tok, "All")) AddToken("ALL", pos, Toks);
+      else if (SameText(tok, "exist") || SameText(tok, "Exist")) AddToken("EXIST", pos, Toks);
+      else AddToken(tok, pos, Toks);
       p += len;
     }
   } catch (const std::exception&) {
