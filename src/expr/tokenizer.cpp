@@ -99,10 +99,10 @@ void TokenizeExpr(const std::string& Text, std::vector<TokenRec>& Toks, std::str
         ErrPos = pos;
         return;
       }
-      const std::string_view tok(Text.data() + p, len);
-      if (SameText(tok, "all") || SameText(tok, "All")) AddToken("ALL", pos, Toks);
-      else if (SameText(tok, "exist") || SameText(tok, "Exist")) AddToken("EXIST", pos, Toks);
-      else AddToken(tok, pos, Toks);
+      std::string_view tok(Text.data() + p, len);
+      if (SameText(tok, "all") || SameText(tok, "All")) tok = "ALL";
+      else if (SameText(tok, "exist") || SameText(tok, "Exist")) tok = "EXIST";
+      AddToken(tok, pos, Toks);
       p += len;
     }
   } catch (const std::exception&) {
