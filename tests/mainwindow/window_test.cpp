@@ -428,12 +428,13 @@ TEST_F(WindowTest, TheSaveChangesWindowAnswersExitAndNew) {
   EXPECT_EQ(S->Doc.StmtCount, 0);
   EXPECT_EQ(app->Window().windowTitle().toStdString(), " Quorvane 2.0 - (Untitled)");
 
-  // Yes on an untitled proof asks for a name; cancelling that counts as No.
+  // Yes on an untitled proof asks for a name; cancelling that is Cancel.
   S->Ui.ProofChanged = true;
   answers = {"cmdYes", "reject"};
   app->Window().RunCommand("optExit");
   EXPECT_EQ(answered.size(), 4u);
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(S->Ui.ProofChanged);
 }
 
 TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
