@@ -356,10 +356,12 @@ TEST_F(MainCommandsTest, YesThenACancelledSaveDialogKeepsTheProofOnEveryRoad) {
       {"Exit", [&] { optExit_Click(S, W); }},
       {"New", [&] { optNew_Click(S); }},
       {"Open", [&] { optOpen_Click(S); }},
+      {"recent file", [&] { optFile_Click(S, 1); }},
   };
   Load(SampleProof());
   S.Ui.ProofFileName = Path("unwanted.proof");
   ASSERT_TRUE(SaveProof(S));
+  host.SetControlCaption("optFile1", Path("unwanted.proof"));
   for (const auto& [road, run] : roads) {
     quits = 0;
     W.ExitRequested = false;
