@@ -20,6 +20,20 @@ bool SomethingAt(const std::string& Path) {
   return ::lstat(Path.c_str(), &st) == 0;
 }
 
+// Asks the Save dialog for the name to save under, proposing FileName.
+// Cancelled: DialogCancelled, and "" for the caller to stop on.
+std::string AskSaveName(AppState& S, const std::string& FileName) {
+  FileDialogRequest req;
+  req.filter = kProofFilter;
+  req.initialDir = S.Ui.DefaultDir;
+  req.fileName = FileName;
+  req.defaultExt = "proof";
+  req.promptOverwrite = true;
+  const std::string chosen = S.host ? S.host->SaveFileDialog(req) : std::string();
+  if (chosen.empty()) S.Ui.DialogCancelled = true;
+  return chosen;
+}
+
 }  // namespace
 
 void SaveChanges(AppState& S) {
@@ -35,43 +49,28 @@ std::string SaveChangesFileLabel(const AppState& S) {
 
 void SaveChangesYes(AppState& S) {
   try {
-    if (!S.Ui.ProofFileName.empty()) {
-      const std::string proofPath = ProofPathFor(S.Ui.ProofFileName);
-      if (proofPath != S.Ui.ProofFileName && SomethingAt(proofPath)) {
-        // Saving under the proof extension would replace another file: the
-        // Save dialog asks first, proposing that name. Its Cancel keeps the
-        // caller where it was, with the changes and the file name.
-        FileDialogRequest req;
-        req.filter = kProofFilter;
-        req.initialDir = S.Ui.DefaultDir;
-        req.fileName = proofPath;
-        req.defaultExt = "proof";
-        req.promptOverwrite = true;
-        const std::string chosen = S.host ? S.host->SaveFileDialog(req) : std::string();
-        if (chosen.empty()) {
-          S.Ui.DialogCancelled = true;
-          return;
-        }
-        S.Ui.ProofFileName = chosen;
-      } else {
-        S.Ui.ProofFileName = proofPath;
-      }
+    // A cancelled Save dialog keeps the caller where it was, as Cancel does:
+    // the user said Yes, so Exit, New and Open must not go on and drop the
+    // proof unsaved. The proof keeps its changes, its name and its undo.
+    std::string target;
+    if (S.Ui.ProofFileName.empty()) {
+      target = AskSaveName(S, "");
     } else {
-      FileDialogRequest req;
-      req.filter = kProofFilter;
-      req.initialDir = S.Ui.DefaultDir;
-      req.defaultExt = "proof";
-      req.promptOverwrite = true;
-      const std::string chosen = S.host ? S.host->SaveFileDialog(req) : std::string();
-      if (chosen.empty()) {
-        // A cancelled Save dialog counts as No.
-        SaveChangesNo(S);
-        return;
-      }
-      S.Ui.ProofFileName = chosen;
+      target = ProofPathFor(S.Ui.ProofFileName);
+      // Saving under the proof extension would replace another file: the
+      // Save dialog asks first, proposing that name.
+      if (target != S.Ui.ProofFileName && SomethingAt(target)) target = AskSaveName(S, target);
     }
+    if (target.empty()) return;
+    const std::string previous = S.Ui.ProofFileName;
+    S.Ui.ProofFileName = target;
     SaveProofFile(S);
-    if (S.Ui.DialogCancelled) return;  // the failed save has been reported; the caller stays
+    if (S.Ui.DialogCancelled) {
+      // The failed save has been reported; the caller stays, and the proof
+      // keeps the name its title shows.
+      S.Ui.ProofFileName = previous;
+      return;
+    }
     if (SaveChangesOf(S).OpenAfterSave) OpenProofFile(S);
   } catch (const std::exception&) {
     if (!S.Ui.DialogCancelled) {

@@ -56,6 +56,9 @@ void Form_Activate(AppState& S, ProofWindowState& W);
 void Form_KeyPress(AppState& S, ProofWindowState& W, int KeyAscii);
 void RTB_KeyPress(AppState& S, ProofWindowState& W, int KeyAscii);
 
+// Asks to save unsaved changes before the program ends: false when the user
+// chose to stay (Cancel, a cancelled Save dialog, a failed save).
+bool MayEndProgram(AppState& S);
 // Exit: asks to save unsaved changes; ends the program unless cancelled.
 void optExit_Click(AppState& S, ProofWindowState& W);
 // The close box: true when the window may close.

@@ -1,6 +1,9 @@
 // The main window: menus, toolbar, proof view and status line, wired to the commands.
 #include "mainwindow/mainwindow.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +13,10 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <atomic>
+#include <csignal>
 
 #include "view/view.h"
 #include "entry/caption.h"
@@ -43,6 +50,15 @@ constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 // the title bar with the top and bottom borders.
 constexpr int kFrameWidthTw = 120;
 constexpr int kFrameHeightTw = 450;
+
+// The socket on which a termination signal is passed to the event loop.
+std::atomic<int> gSignalSocket{-1};
+
+void OnTerminationSignal(int) {
+  const int fd = gSignalSocket.load();
+  const char byte = 1;
+  if (fd >= 0) (void)!::write(fd, &byte, 1);
+}
 
 enum class Kind { Menu, End, Item, Separator };
 enum Flags {
@@ -458,6 +474,15 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   if (mayClose) e->accept();
 }
 
+bool MainWindow::KeepSession(const std::function<bool()>& MayAsk) {
+  if (!S.Ui.ProofChanged || !MayAsk()) return false;
+  if (gate_->MustWait()) return true;
+  bool keep = true;
+  InputGate::Running running(*gate_);
+  Guarded([&] { keep = !MayEndProgram(S); });
+  return keep;
+}
+
 bool MainWindow::eventFilter(QObject* obj, QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride && obj == view_) {
     // The menu's shortcuts (Ctrl+C copies the way the Edit menu says) win
@@ -504,9 +529,45 @@ Application::Application(const std::string& appPath, const std::vector<std::stri
   RegisterFindCommands(state_, commands_, window_.get());
   RegisterHelpCommands(state_, commands_);
   Form_Load(state_, win_, args);
+
+  // Neither the end of the desktop session nor a termination signal (a
+  // "kill", the terminal the program was started from closing) drops a
+  // changed proof unasked: both ask as Exit and the close box do.
+  MainWindow* window = window_.get();
+#if QT_CONFIG(sessionmanager)
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window, [window](QSessionManager& m) {
+    if (window->KeepSession([&m] { return m.allowsInteraction(); })) m.cancel();
+  });
+#endif
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalFds_) == 0) {
+    signalNotifier_ = std::make_unique<QSocketNotifier>(signalFds_[0], QSocketNotifier::Read);
+    const int in = signalFds_[0];
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, window, [window, in] {
+      char bytes[64];
+      while (::read(in, bytes, sizeof bytes) > 0) {
+      }
+      window->close();
+    });
+    gSignalSocket = signalFds_[1];
+    struct sigaction sa{};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+  }
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  if (signalNotifier_) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    gSignalSocket = -1;
+    signalNotifier_.reset();
+    ::close(signalFds_[0]);
+    ::close(signalFds_[1]);
+  }
+}
 
 Host& Application::HostRef() { return *host_; }
 

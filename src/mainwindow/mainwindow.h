@@ -17,6 +17,7 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSocketNotifier;
 
 namespace qv {
 
@@ -53,6 +54,11 @@ class MainWindow : public QMainWindow {
   // Runs an event handler from the event loop, after what waits before it.
   void Later(std::function<void()> handler);
   InputGate& Gate() { return *gate_; }
+  // The desktop session is ending: a changed proof is offered for saving as
+  // at Exit, when MayAsk (the session's leave to ask the user) allows it.
+  // True when the session is to be asked not to end: the user chose to stay,
+  // or another of the program's windows still waits for an answer.
+  bool KeepSession(const std::function<bool()>& MayAsk);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -96,6 +102,9 @@ class Application {
   CommandRegistry commands_;
   std::unique_ptr<QtHost> host_;  // outlives the window, whose last events may still use it
   std::unique_ptr<MainWindow> window_;
+  // SIGTERM and SIGHUP reach the event loop through this pair of sockets.
+  int signalFds_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 }  // namespace qv

@@ -126,16 +126,20 @@ void RTB_KeyPress(AppState& S, ProofWindowState& W, int KeyAscii) {
   if (KeyAscii == 27) Escape(S, W, true);
 }
 
+bool MayEndProgram(AppState& S) {
+  S.Ui.DialogCancelled = false;
+  if (!S.Ui.ProofChanged) return true;
+  SaveChangesOf(S).OpenAfterSave = false;
+  SaveChanges(S);
+  return !S.Ui.DialogCancelled;
+}
+
 void optExit_Click(AppState& S, ProofWindowState& W) {
   try {
     S.View->SetFocus();
-    S.Ui.DialogCancelled = false;
-    if (S.Ui.ProofChanged) {
-      SaveChangesOf(S).OpenAfterSave = false;
-      SaveChanges(S);
-      if (S.Ui.DialogCancelled) return;
-      S.View->SetSelStart(0);
-    }
+    const bool asked = S.Ui.ProofChanged;
+    if (!MayEndProgram(S)) return;
+    if (asked) S.View->SetSelStart(0);
     W.ExitRequested = true;
     if (W.Quit) W.Quit();
   } catch (...) {

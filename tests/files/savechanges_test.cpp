@@ -79,14 +79,16 @@ TEST_F(SaveChangesTest, YesAsksBeforeReplacingAnotherFileUnderTheProofName) {
   EXPECT_FALSE(S.Ui.ProofChanged);
 }
 
-TEST_F(SaveChangesTest, YesOnAnUntitledProofWithTheSaveDialogCancelledCountsAsNo) {
+TEST_F(SaveChangesTest, YesOnAnUntitledProofWithTheSaveDialogCancelledKeepsTheCallerWhereItWas) {
+  SaveChangesOf(S).OpenAfterSave = true;
   Answer(SaveChangesYes);
   host.fileAnswers = {""};
   SaveChanges(S);
   EXPECT_EQ(label, "(Untitled file)");
-  EXPECT_FALSE(S.Ui.DialogCancelled);  // the caller goes on (Exit ends the program)
+  EXPECT_TRUE(S.Ui.DialogCancelled);  // as Cancel: Exit, New and Open stay
   EXPECT_TRUE(S.Ui.ProofChanged);
-  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_EQ(S.Ui.ProofFileName, "");
+  ASSERT_EQ(host.fileDialogs.size(), 1u);  // nothing is opened
   EXPECT_TRUE(host.fileDialogs[0].save);
   EXPECT_EQ(host.fileDialogs[0].request.filter, "Proofs (*.proof)|*.proof");
   EXPECT_TRUE(host.fileDialogs[0].request.promptOverwrite);
@@ -109,12 +111,13 @@ TEST_F(SaveChangesTest, YesThenOpensTheChosenFileWhenOpenRaisedThePrompt) {
 }
 
 TEST_F(SaveChangesTest, AFailedSaveKeepsTheCallerWhereItWas) {
-  S.Ui.ProofFileName = Path("missing folder/p.proof");
+  S.Ui.ProofFileName = Path("missing folder/p.txt");
   SaveChangesOf(S).OpenAfterSave = true;
   Answer(SaveChangesYes);
   SaveChanges(S);
   EXPECT_TRUE(S.Ui.DialogCancelled);
   EXPECT_TRUE(S.Ui.ProofChanged);
+  EXPECT_EQ(S.Ui.ProofFileName, Path("missing folder/p.txt"));  // the name the title shows
   EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"Unable to save file"}));
   EXPECT_TRUE(host.fileDialogs.empty());  // nothing opened
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "files/binformat.h"
@@ -345,6 +346,42 @@ TEST_F(MainCommandsTest, ExitPromptYesWithAFailedSaveKeepsTheWindow) {
   EXPECT_FALSE(W.ExitRequested);
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Unable to save file"});
   EXPECT_TRUE(S.Ui.ProofChanged);
+}
+
+// Yes, then a cancelled Save dialog: no road goes on without the proof.
+TEST_F(MainCommandsTest, YesThenACancelledSaveDialogKeepsTheProofOnEveryRoad) {
+  int quits = 0;
+  W.Quit = [&] { ++quits; };
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"Exit", [&] { optExit_Click(S, W); }},
+      {"New", [&] { optNew_Click(S); }},
+      {"Open", [&] { optOpen_Click(S); }},
+      {"recent file", [&] { optFile_Click(S, 1); }},
+  };
+  Load(SampleProof());
+  S.Ui.ProofFileName = Path("unwanted.proof");
+  ASSERT_TRUE(SaveProof(S));
+  host.SetControlCaption("optFile1", Path("unwanted.proof"));
+  for (const auto& [road, run] : roads) {
+    quits = 0;
+    W.ExitRequested = false;
+    Changed(TwoLines());
+    S.Ui.ProofFileName.clear();
+    BackUpUndo(S);
+    host.SetWindowTitle(kStartTitle);
+    Answer('Y');
+    host.fileAnswers = {"", Path("unwanted.proof")};
+    host.fileDialogs.clear();
+    run();
+    EXPECT_EQ(quits, 0) << road;
+    EXPECT_FALSE(W.ExitRequested) << road;
+    EXPECT_EQ(S.Doc.StmtCount, 2) << road;
+    EXPECT_TRUE(S.Ui.ProofChanged) << road;
+    EXPECT_EQ(S.Ui.ProofFileName, "") << road;
+    EXPECT_EQ(host.WindowTitle(), kStartTitle) << road;
+    EXPECT_TRUE(S.Undo.Valid && host.ControlEnabled("optUndo")) << road;
+    EXPECT_EQ(host.fileDialogs.size(), 1u) << road;  // the Save dialog only
+  }
 }
 
 TEST_F(MainCommandsTest, NewAsksFirstAndCancelChangesNothing) {

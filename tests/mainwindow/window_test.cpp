@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -428,12 +429,13 @@ TEST_F(WindowTest, TheSaveChangesWindowAnswersExitAndNew) {
   EXPECT_EQ(S->Doc.StmtCount, 0);
   EXPECT_EQ(app->Window().windowTitle().toStdString(), " Quorvane 2.0 - (Untitled)");
 
-  // Yes on an untitled proof asks for a name; cancelling that counts as No.
+  // Yes on an untitled proof asks for a name; cancelling that is Cancel.
   S->Ui.ProofChanged = true;
   answers = {"cmdYes", "reject"};
   app->Window().RunCommand("optExit");
   EXPECT_EQ(answered.size(), 4u);
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(S->Ui.ProofChanged);
 }
 
 TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
@@ -446,6 +448,27 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
 
   app->HostRef().RegisterForm("SaveChanges", [this] { SaveChangesNo(*S); });
   EXPECT_TRUE(app->Window().close());
+  EXPECT_EQ(quits, 1);
+}
+
+// The desktop session's end and a termination signal ask as the close box.
+TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
+  app->Window().show();
+  S->Ui.ProofChanged = true;
+  answers = {"cmdYes", "reject"};
+  EXPECT_TRUE(app->Window().KeepSession([] { return true; }));
+  EXPECT_EQ(answered.size(), 2u);
+  EXPECT_FALSE(app->Window().KeepSession([] { return false; }));  // no leave to ask
+
+  answers = {"cmdCancel"};
+  ::raise(SIGTERM);
+  RunQueued();
+  EXPECT_EQ(answered.size(), 3u);
+  EXPECT_EQ(quits, 0);
+  answers = {"cmdNo"};
+  ::raise(SIGHUP);
+  RunQueued();
+  EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 1);
 }
 
