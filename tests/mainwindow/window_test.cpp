@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
@@ -34,6 +35,7 @@
 #include "support/accessibility.h"
 #include "support/app_ui_test.h"
 #include "support/queued_input.h"
+#include "support/window_events.h"
 #include "view/view.h"
 
 namespace qv {
@@ -534,8 +536,7 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
 // parser reads) refuses it unchanged, the others take it. The bound on the
 // time, from the command to the window closed, is loose for a busy machine.
 TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
-  Command("optRichTextMode");  // plain text, as from another program
-  const int size = 1 << 20;
+  const int size = 1 << 20;  // text from another program, Rich Text Mode ticked as at start
   QApplication::clipboard()->setText(QString(size, QLatin1Char('x')));
   S->Ui.ProofCaption = "Kept";
   struct Row { const char *command, *box, *paste, *close; int taken; };
@@ -565,6 +566,56 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
     EXPECT_LT(secs, 10.0) << r.command << " " << r.paste;
   }
   EXPECT_EQ(S->Ui.ProofCaption, "Kept");
+}
+
+// Text copied in another program (its plain text, maybe with HTML, never
+// the program's own rich form) pastes by every road of every box with Rich
+// Text Mode ticked, as at start: "@" shows as the glyph, but in the caption,
+// and the box's Undo comes on only when something was pasted.
+TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
+  S->Ui.ProofCaption = "";
+  enum Clip { Plain, Html, Empty };
+  struct Row { const char *command, *box, *paste, *close; Clip clip; const char* shown; };
+  for (const Row& r : {Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", Plain, "xeA"},
+                       Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", Html, "xeA"},
+                       Row{"optPremise", "RTB", "Shift+Ins", "cmdCancel", Html, "xeA"},
+                       Row{"optPremise", "RTB", "cmdPaste", "cmdCancel", Empty, ""},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", Plain, "xeA"},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", Html, "xeA"},
+                       Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", Html, "xeA"},
+                       Row{"optCaption", "RTB", "Ctrl+V", "Cancel", Html, "x@A"},
+                       Row{"optFind", "SearchStringTextBox", "Ctrl+V", "cmdCancel", Html, "xeA"},
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", Plain, "xeA"}}) {
+    auto* data = new QMimeData;
+    if (r.clip != Empty) data->setText(QStringLiteral("x@A"));
+    if (r.clip == Html) data->setHtml(QStringLiteral("<p><b>x@A</b></p>"));
+    QApplication::clipboard()->setMimeData(data);
+    std::string shown, read;
+    bool undo = false;
+    auto paste = [&](QWidget* w) {
+      auto* box = w->findChild<QtRichBox*>(QLatin1String(r.box));
+      ASSERT_NE(box, nullptr);
+      ActivateWindowOf(box);
+      box->setFocus();
+      const QKeyCombination key = QKeySequence(QString::fromLatin1(r.paste))[0];
+      if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) WindowKey(box, key.key(), key.keyboardModifiers());
+      else Press(w, r.paste);
+      QApplication::processEvents();
+      shown = box->Text();
+      read = ConvertEpsilon(*box);
+      if (QAction* a = w->findChild<QAction*>(QStringLiteral("optUndo"))) undo = a->isEnabled();
+      Press(w, r.close);
+    };
+    if (std::string(r.command) != "optFind") WhenShown(paste);
+    Command(r.command);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("Find") && w->isVisible()) paste(w);
+    const std::string row = std::string(r.command) + " " + r.paste + " " + std::to_string(r.clip);
+    EXPECT_EQ(shown, r.shown) << row;
+    EXPECT_EQ(read, r.clip == Empty ? "" : "x@A") << row;
+    EXPECT_EQ(undo, r.clip != Empty && std::string(r.command) != "optCaption" && std::string(r.command) != "optFind")
+        << row;
+  }
 }
 
 // Every window that holds a rich-text box is built (the modal ones as the

@@ -510,13 +510,14 @@ TEST_F(GlyphTest, CopyAndPaste) {
   EXPECT_EQ(ed.Text(), "AP(x) | Q(y)");
   EXPECT_EQ(ed.SelStart(), 12);
 
-  // Replacing a selection; an empty clipboard inserts nothing.
+  // An empty clipboard pastes nothing: a beep, the selection kept.
   host.clipboardText = "";
   ed.SetSelStart(0);
   ed.SetSelLength(2);
-  PasteInto(S, ed);
-  EXPECT_EQ(ed.Text(), "(x) | Q(y)");
-  EXPECT_EQ(ed.SelStart(), 0);
+  EXPECT_FALSE(PasteInto(S, ed));
+  EXPECT_EQ(ed.Text(), "AP(x) | Q(y)");
+  EXPECT_EQ(ed.SelLength(), 2);
+  EXPECT_EQ(host.beeps, 2);
 }
 
 TEST_F(GlyphTest, RichTextModeCopiesFormatting) {
@@ -535,6 +536,11 @@ TEST_F(GlyphTest, RichTextModeCopiesFormatting) {
   EXPECT_EQ(ed.Text(), "zebz");
   EXPECT_EQ(ed.FormatAt(1).font, kSymbolFont);
   EXPECT_EQ(ed.SelStart(), 3);
+  // Text from another program carries no rich form: its plain text goes in.
+  host.SetClipboard("x@A", "");
+  PasteInto(S, ed);
+  EXPECT_EQ(ed.Text(), "zebxeAz");
+  EXPECT_EQ(ed.FormatAt(4).font, kSymbolFont);
 }
 
 TEST_F(GlyphTest, StatusLineConvention) {
