@@ -574,23 +574,22 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
 // and the box's Undo comes on only when something was pasted.
 TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
   S->Ui.ProofCaption = "";
-  enum Clip { Plain, Html, Empty };
-  struct Row { const char *command, *box, *paste, *close; Clip clip; const char* shown; };
-  for (const Row& r : {Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", Plain, "xeA"},
-                       Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", Html, "xeA"},
-                       Row{"optPremise", "RTB", "Shift+Ins", "cmdCancel", Html, "xeA"},
-                       Row{"optPremise", "RTB", "cmdPaste", "cmdCancel", Empty, ""},
-                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", Plain, "xeA"},
-                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", Html, "xeA"},
-                       Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", Html, "xeA"},
-                       Row{"optCaption", "RTB", "Ctrl+V", "Cancel", Html, "x@A"},
-                       Row{"optFind", "SearchStringTextBox", "Ctrl+V", "cmdCancel", Html, "xeA"},
-                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", Plain, "xeA"}}) {
+  struct Row { const char *command, *box, *paste, *close, *text, *html, *shown; bool undo; };
+  for (const Row& r : {Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "", "xeA", true},
+                       Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optPremise", "RTB", "Shift+Ins", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optPremise", "RTB", "cmdPaste", "cmdCancel", "", "", "", false},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", "x@A", "", "xeA", true},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optCaption", "RTB", "Ctrl+V", "Cancel", "x@A", "<b>x@A</b>", "x@A", false},
+                       Row{"optFind", "SearchStringTextBox", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", false},
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", "x@A", "", "xeA", false}}) {
     auto* data = new QMimeData;
-    if (r.clip != Empty) data->setText(QStringLiteral("x@A"));
-    if (r.clip == Html) data->setHtml(QStringLiteral("<p><b>x@A</b></p>"));
+    if (*r.text) data->setText(QString::fromLatin1(r.text));
+    if (*r.html) data->setHtml(QString::fromLatin1(r.html));
     QApplication::clipboard()->setMimeData(data);
-    std::string shown, read;
+    std::string shown;
     bool undo = false;
     auto paste = [&](QWidget* w) {
       auto* box = w->findChild<QtRichBox*>(QLatin1String(r.box));
@@ -600,9 +599,7 @@ TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
       const QKeyCombination key = QKeySequence(QString::fromLatin1(r.paste))[0];
       if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) WindowKey(box, key.key(), key.keyboardModifiers());
       else Press(w, r.paste);
-      QApplication::processEvents();
-      shown = box->Text();
-      read = ConvertEpsilon(*box);
+      shown = box->Text() + " " + ConvertEpsilon(*box);
       if (QAction* a = w->findChild<QAction*>(QStringLiteral("optUndo"))) undo = a->isEnabled();
       Press(w, r.close);
     };
@@ -610,11 +607,8 @@ TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
     Command(r.command);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("Find") && w->isVisible()) paste(w);
-    const std::string row = std::string(r.command) + " " + r.paste + " " + std::to_string(r.clip);
-    EXPECT_EQ(shown, r.shown) << row;
-    EXPECT_EQ(read, r.clip == Empty ? "" : "x@A") << row;
-    EXPECT_EQ(undo, r.clip != Empty && std::string(r.command) != "optCaption" && std::string(r.command) != "optFind")
-        << row;
+    EXPECT_EQ(shown, std::string(r.shown) + " " + r.text) << r.command << " " << r.paste << " " << r.html;
+    EXPECT_EQ(undo, r.undo) << r.command << " " << r.paste;
   }
 }
 

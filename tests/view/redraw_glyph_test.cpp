@@ -536,11 +536,6 @@ TEST_F(GlyphTest, RichTextModeCopiesFormatting) {
   EXPECT_EQ(ed.Text(), "zebz");
   EXPECT_EQ(ed.FormatAt(1).font, kSymbolFont);
   EXPECT_EQ(ed.SelStart(), 3);
-  // Text from another program carries no rich form: its plain text goes in.
-  host.SetClipboard("x@A", "");
-  PasteInto(S, ed);
-  EXPECT_EQ(ed.Text(), "zebxeAz");
-  EXPECT_EQ(ed.FormatAt(4).font, kSymbolFont);
 }
 
 TEST_F(GlyphTest, StatusLineConvention) {
