@@ -61,12 +61,10 @@ void CaptionEditor::Continue() {
   }
 }
 
-bool CaptionEditor::AcceptsPaste(const std::string& Text) {
-  std::string after = box_.Text();
-  after.replace(static_cast<size_t>(box_.SelStart()), static_cast<size_t>(box_.SelLength()), Text);
-  if (ShownCaption(after).size() <= kMaxCaption) return true;
-  if (S_.host) S_.host->Beep();
-  return false;
+void CaptionEditor::Paste() {
+  PasteInto(
+      S_, box_, [](const std::string& Text) { return ShownCaption(Text).size() <= kMaxCaption; },
+      PasteAs::PlainText);
 }
 
 void CaptionEditor::Clear() {

@@ -41,9 +41,10 @@ class CaptionEditor {
   // changed, so the change is offered for saving like any other; an
   // unchanged one leaves the caption as it was.
   void Continue();
-  // Before a paste of Text over the box's selection: false, with a beep,
-  // when it would make the caption longer than kMaxCaption.
-  bool AcceptsPaste(const std::string& Text);
+  // The clipboard's plain text over the box's selection, by every paste
+  // road of the box; refused with a beep, the box as it was, when it would
+  // make the caption longer than kMaxCaption.
+  void Paste();
   // Empties the box; the caption itself changes only with Continue.
   void Clear();
   // Hides; caption and title stay as they were.

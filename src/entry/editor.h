@@ -68,8 +68,10 @@ class ExprEditor {
   void Redo();
   void Cut();
   void Copy();
-  // The clipboard at the caret. A window that parses its box refuses, with
-  // a beep, a paste that makes the formula longer than the parser reads.
+  // The clipboard at the caret (text from another program too, in
+  // rich-text mode). Nothing on the clipboard, or, in a window that parses
+  // its box, a formula longer than the parser reads: a beep, and the box and
+  // its Undo as they were.
   void Paste();
   void Delete();
   void Clear();

@@ -92,18 +92,16 @@ EditorWiring::EditorWiring(QWidget* window, QtRichBox* box, ExprEditor& editor, 
       if (formKey_) formKey_(kKeyEsc);
       return;
     }
-    // The desktop's other paste and copy keys (Shift+Insert, the Paste and
-    // Copy keys) do what the Edit items do, instead of the box's own
-    // clipboard handling, which knows neither the glyph nor the snapshot.
-    if (mods != kModCtrl) {
-      const QKeyEvent probe(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-      if (probe.matches(QKeySequence::Paste) || probe.matches(QKeySequence::Copy)) {
-        box_->SuppressKey();
-        if (probe.matches(QKeySequence::Paste)) editor_.Paste();
-        else editor_.Copy();
-        Sync();
-        return;
-      }
+    // The desktop's other copy keys (Ctrl+Insert, the Copy key) do what the
+    // Copy item does, instead of the box's own clipboard handling, which
+    // knows neither the glyph nor rich-text mode. Its other paste keys reach
+    // the box, which runs the editor's Paste.
+    const QKeyEvent probe(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    if (mods != kModCtrl && probe.matches(QKeySequence::Copy)) {
+      box_->SuppressKey();
+      editor_.Copy();
+      Sync();
+      return;
     }
     int code = -1;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) code = key;
@@ -142,6 +140,11 @@ EditorWiring::EditorWiring(QWidget* window, QtRichBox* box, ExprEditor& editor, 
     if (button == Qt::RightButton && editMenu_) editMenu_->popup(QCursor::pos());
   });
 
+  // Every paste of the box (Shift+Insert, the Paste key) is the editor's.
+  box_->OnPaste = [this] {
+    editor_.Paste();
+    Sync();
+  };
   // The middle button pastes where it is pressed; the box must not paste the
   // desktop's selection by itself.
   box_->viewport()->installEventFilter(this);

@@ -169,16 +169,20 @@ void FindForm::Paste() {
       Beep();
       return;
     }
-    // In rich-text mode the clipboard's rich form (its plain text when it
-    // carries none), else its plain text, normalised like the search string.
-    wa->SetText("");
-    const std::string rich =
-        S_.host->ControlChecked("optRichTextMode") ? S_.host->ClipboardRich() : "";
-    if (!rich.empty()) {
-      wa->SetSelRichText(rich);
-    } else {
-      wa->SetSelText(S_.host->ClipboardText());
+    // What every paste takes from the clipboard, normalised like the search
+    // string. With nothing on it: a beep, and the search string as it was.
+    bool rich = false;
+    const std::string clip = ClipboardPaste(S_, &rich);
+    if (clip.empty()) {
+      Beep();
+      box_.SetFocus();
+      return;
     }
+    wa->SetText("");
+    if (rich)
+      wa->SetSelRichText(clip);
+    else
+      wa->SetSelText(clip);
     ReformatWA(S_, kBlack);
     wa->SetSelStart(0);
     wa->SetSelLength(wa->TextLength());

@@ -65,7 +65,8 @@ class FindForm {
   void Find();
   // A heading option: its text becomes the search string.
   void ChooseHeading(FindHeading h);
-  // "Paste": the clipboard at the box's selection, the caret before it.
+  // "Paste", and the box's paste keys (Ctrl+V, Shift+Insert) and middle
+  // button: the clipboard at the box's selection, the caret before it.
   void Paste();
   // "Cancel" and Esc: hides the window.
   void Cancel();

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -121,6 +122,9 @@ class FindDialog : public QDialog {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
 
+    // The box's paste keys and middle button paste as the Paste button does.
+    box_->OnPaste = [this] { Run([this] { logic_->Paste(); }); };
+
     // The key reaches the box only when the window's logic lets it; the
     // key itself waited in the gate, so the logic runs as it comes.
     connect(box_, &QtRichBox::keyPressed, this, [this](int key, int mods, const QString& text) {
@@ -131,7 +135,10 @@ class FindDialog : public QDialog {
           logic_->FormKeyPress(27);
           return;
         }
-        if (logic_->KeyDown(m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier)) {
+        const bool ctrlOnly = logic_->KeyDown(m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier);
+        if (QKeyEvent(QEvent::KeyPress, key, m).matches(QKeySequence::Paste)) {
+          // Ctrl+V too goes on to the box, whose paste is the Paste button's.
+        } else if (ctrlOnly) {
           box_->SuppressKey();
         } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
           box_->SuppressKey();

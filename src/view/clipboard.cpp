@@ -39,13 +39,39 @@ void CopySel(AppState& S, RichBox& Box) {
   }
 }
 
-bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits) {
+std::string ClipboardPaste(AppState& S, bool* Rich) {
+  if (Rich) *Rich = false;
+  if (!S.host) return "";
+  if (Rich && RichTextMode(S)) {
+    std::string rich = S.host->ClipboardRich();
+    if (!rich.empty()) {
+      *Rich = true;
+      return rich;
+    }
+  }
+  return S.host->ClipboardText();
+}
+
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits, PasteAs As) {
   try {
     RichBox* wa = S.WorkArea;
     if (!wa || !S.host) {
       Beep(S);
       return false;
     }
+    const bool formula = As == PasteAs::Formula;
+    // A box of plain text takes the plain text: the glyph of a rich form
+    // would read back from it as "e".
+    bool rich = false;
+    const std::string clip = ClipboardPaste(S, formula ? &rich : nullptr);
+    // Refused (nothing to paste, or more than the box may hold): a beep, and
+    // the box and its undo text as they were.
+    auto refuse = [&] {
+      Beep(S);
+      Box.SetFocus();
+      return false;
+    };
+    if (clip.empty()) return refuse();
     // The paste is made in the work area, so a paste that Fits refuses
     // leaves the box as it was.
     const std::string before = Box.RichText();
@@ -53,12 +79,17 @@ bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits) {
     wa->SetSelText("");
     const int32_t p = wa->SelStart();
     const int32_t kept = wa->TextLength();
-    if (RichTextMode(S)) {
-      const std::string rich = S.host->ClipboardRich();
-      if (!rich.empty()) wa->SetSelRichText(rich);
-    } else {
-      const std::string plain = S.host->ClipboardText();
-      if (!plain.empty()) wa->SetSelText(plain);
+    if (rich)
+      wa->SetSelRichText(clip);
+    else
+      wa->SetSelText(clip);
+    // What the box would hold, before the work of formatting it (the
+    // reformatting of an editor removes the TABs).
+    if (Fits && !Fits(formula ? WithoutTabs(ConvertEpsilon(*wa)) : ConvertEpsilon(*wa))) return refuse();
+    if (!formula) {
+      Box.SetSelText(clip);
+      Box.SetFocus();
+      return true;
     }
     // The caret goes after the inserted text, less the TABs that the
     // reformatting removes in front of it.
@@ -67,13 +98,6 @@ bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits) {
     int32_t caret = 0;
     for (int32_t i = 0; i < end && i < static_cast<int32_t>(pasted.size()); ++i)
       if (pasted[i] != '\t') ++caret;
-
-    // What the box would hold, before the work of formatting it.
-    if (Fits && !Fits(WithoutTabs(ConvertEpsilon(*wa)))) {
-      Beep(S);
-      Box.SetFocus();
-      return false;
-    }
     ReformatWA(S, kBlack);
     S.Ui.UndoRTF = before;
     Box.SetRichText(wa->RichText());

@@ -94,13 +94,23 @@ std::string ConvertEpsilon(const RichBox& Box);
 void ConvertAmpersand(RichBox& Box, int32_t Start, int32_t Count);
 void ReformatWA(AppState& S, Rgb Colour);
 void CopySel(AppState& S, RichBox& Box);
+// What a paste takes from the clipboard: given Rich, in rich-text mode, the
+// program's own rich form when the clipboard carries one (*Rich true), else
+// its plain text, as any other program puts it there; without Rich the plain
+// text. Empty when the clipboard holds no text.
+std::string ClipboardPaste(AppState& S, bool* Rich);
 // Whether a box may hold a text (with "@" for each glyph); a paste that
 // would leave it holding more than it may is refused.
 using PasteCheck = std::function<bool(const std::string& Text)>;
-// Pastes the clipboard at Box's selection, the whole box then reformatted.
-// When Fits refuses the text the box would hold: a beep, and Box, the undo
-// text and the caret stay as they were. True when the paste was made.
-bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr);
+// How a paste lands in a box: in a formula or comment editor the whole box
+// is then reformatted (ReformatWA black, "@" shown as the glyph); a box of
+// plain text (the caption) takes the clipboard's plain text in its own format.
+enum class PasteAs { Formula, PlainText };
+// Pastes the clipboard at Box's selection, the caret after it: every box's
+// one road for a paste. With nothing on the clipboard, or when Fits refuses
+// the text the box would hold: a beep, and Box, the undo text and the caret
+// stay as they were. True when the paste was made.
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr, PasteAs As = PasteAs::Formula);
 
 // ---- Redraw of the proof view ----
 void ResetFonts(AppState& S);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -214,13 +213,14 @@ TEST_F(CaptionUi, TheMenuCommandEditsTheCaptionThroughTheWindow) {
 TEST_F(CaptionUi, APasteLongerThanACaptionLineIsRefusedAtOnce) {
   S.Ui.ProofCaption = "ab";
   WhenShown([this](QDialog* d, QtRichBox* box) {
-    QApplication::clipboard()->setText(QString(kMaxCaption - 1, QLatin1Char('c')));
+    host.clipboardText = std::string(kMaxCaption - 1, 'c');
+    QKeyEvent ctrlV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     box->SetSelStart(1);
-    box->paste();
+    QApplication::sendEvent(box, &ctrlV);
     EXPECT_EQ(box->Text(), "ab");
     EXPECT_EQ(host.beeps, 1);
     box->SetSelLength(1);
-    box->paste();
+    QApplication::sendEvent(box, &ctrlV);
     EXPECT_EQ(box->TextLength(), static_cast<int32_t>(kMaxCaption));
     Click(d, "Continue");
     EXPECT_FALSE(d->isVisible());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
@@ -35,6 +36,7 @@
 #include "support/accessibility.h"
 #include "support/app_ui_test.h"
 #include "support/queued_input.h"
+#include "support/window_events.h"
 #include "view/view.h"
 
 namespace qv {
@@ -557,8 +559,7 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
 // parser reads) refuses it unchanged, the others take it. The bound on the
 // time, from the command to the window closed, is loose for a busy machine.
 TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
-  Command("optRichTextMode");  // plain text, as from another program
-  const int size = 1 << 20;
+  const int size = 1 << 20;  // text from another program, Rich Text Mode ticked as at start
   QApplication::clipboard()->setText(QString(size, QLatin1Char('x')));
   S->Ui.ProofCaption = "Kept";
   struct Row { const char *command, *box, *paste, *close; int taken; };
@@ -588,6 +589,50 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
     EXPECT_LT(secs, 10.0) << r.command << " " << r.paste;
   }
   EXPECT_EQ(S->Ui.ProofCaption, "Kept");
+}
+
+// Text copied in another program (its plain text, maybe with HTML, never
+// the program's own rich form) pastes by every road of every box with Rich
+// Text Mode ticked, as at start: "@" shows as the glyph, but in the caption,
+// and the box's Undo comes on only when something was pasted.
+TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
+  S->Ui.ProofCaption = "";
+  struct Row { const char *command, *box, *paste, *close, *text, *html, *shown; bool undo; };
+  for (const Row& r : {Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "", "xeA", true},
+                       Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optPremise", "RTB", "Shift+Ins", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optPremise", "RTB", "cmdPaste", "cmdCancel", "", "", "", false},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", "x@A", "", "xeA", true},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optCaption", "RTB", "Ctrl+V", "Cancel", "x@A", "<b>x@A</b>", "x@A", false},
+                       Row{"optFind", "SearchStringTextBox", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", false},
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", "x@A", "", "xeA", false}}) {
+    auto* data = new QMimeData;
+    if (*r.text) data->setText(QString::fromLatin1(r.text));
+    if (*r.html) data->setHtml(QString::fromLatin1(r.html));
+    QApplication::clipboard()->setMimeData(data);
+    std::string shown;
+    bool undo = false;
+    auto paste = [&](QWidget* w) {
+      auto* box = w->findChild<QtRichBox*>(QLatin1String(r.box));
+      ASSERT_NE(box, nullptr);
+      ActivateWindowOf(box);
+      box->setFocus();
+      const QKeyCombination key = QKeySequence(QString::fromLatin1(r.paste))[0];
+      if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) WindowKey(box, key.key(), key.keyboardModifiers());
+      else Press(w, r.paste);
+      shown = box->Text() + " " + ConvertEpsilon(*box);
+      if (QAction* a = w->findChild<QAction*>(QStringLiteral("optUndo"))) undo = a->isEnabled();
+      Press(w, r.close);
+    };
+    if (std::string(r.command) != "optFind") WhenShown(paste);
+    Command(r.command);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("Find") && w->isVisible()) paste(w);
+    EXPECT_EQ(shown, std::string(r.shown) + " " + r.text) << r.command << " " << r.paste << " " << r.html;
+    EXPECT_EQ(undo, r.undo) << r.command << " " << r.paste;
+  }
 }
 
 // Every window that holds a rich-text box is built (the modal ones as the

@@ -510,13 +510,14 @@ TEST_F(GlyphTest, CopyAndPaste) {
   EXPECT_EQ(ed.Text(), "AP(x) | Q(y)");
   EXPECT_EQ(ed.SelStart(), 12);
 
-  // Replacing a selection; an empty clipboard inserts nothing.
+  // An empty clipboard pastes nothing: a beep, the selection kept.
   host.clipboardText = "";
   ed.SetSelStart(0);
   ed.SetSelLength(2);
-  PasteInto(S, ed);
-  EXPECT_EQ(ed.Text(), "(x) | Q(y)");
-  EXPECT_EQ(ed.SelStart(), 0);
+  EXPECT_FALSE(PasteInto(S, ed));
+  EXPECT_EQ(ed.Text(), "AP(x) | Q(y)");
+  EXPECT_EQ(ed.SelLength(), 2);
+  EXPECT_EQ(host.beeps, 2);
 }
 
 TEST_F(GlyphTest, RichTextModeCopiesFormatting) {

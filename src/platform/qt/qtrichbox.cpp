@@ -592,6 +592,13 @@ int32_t QtRichBox::CharFromPoint(int x, int y) const {
 
 void QtRichBox::keyPressEvent(QKeyEvent* e) {
   if (KeyTakenBySlots(*this, suppressKey_, *e)) return;
+  // The window's paste, even when the clipboard holds nothing for the widget.
+  if (OnPaste && !isReadOnly() && e->matches(QKeySequence::Paste)) {
+    e->accept();
+    OnPaste();
+    Flush();
+    return;
+  }
   // What the slots changed (a caret format for the typed character, say)
   // must be in the document before the widget types into it.
   Flush();
@@ -638,12 +645,13 @@ bool QtRichBox::canInsertFromMimeData(const QMimeData* source) const {
 
 void QtRichBox::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
+  if (OnPaste) {
+    OnPaste();
+    Flush();
+    return;
+  }
   const bool rich = source->hasFormat(kRichMimeType);
   const std::string data = rich ? source->data(kRichMimeType).toStdString() : FromLatin1(source->text());
-  if (AcceptsPaste) {
-    RichDoc doc;
-    if (!AcceptsPaste(rich && DecodeRichDoc(data, &doc) ? doc.text : data)) return;
-  }
   if (rich)
     SetSelRichText(data);
   else

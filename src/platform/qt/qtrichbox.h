@@ -66,9 +66,10 @@ class QtRichBox : public QTextEdit, public RichBox {
   void SetEnabled(bool on) override { setEnabled(on); }
   void SetUpdatesEnabled(bool on) override;
 
-  // Asked with the text of a paste the box's own paste keys or middle button
-  // bring, before it goes in: false keeps the box as it is.
-  std::function<bool(const std::string& Text)> AcceptsPaste;
+  // The window's paste, run instead of the box's own insertion of the
+  // clipboard by the box's paste keys and middle button, so that every road
+  // pastes as the window's Paste does.
+  std::function<void()> OnPaste;
 
   // A box that the user reads and selects in but does not type into.
   void SetViewOnly(bool on);
