@@ -297,6 +297,12 @@ void QtHost::SetFileItemCaption(const std::string& name, const std::string& File
   else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
 }
 
+std::vector<std::string> QtHost::FormNames() const {
+  std::vector<std::string> names;
+  for (const auto& form : forms_) names.push_back(form.first);
+  return names;
+}
+
 std::string QtHost::WindowTitle() const {
   return main_ ? Remembered("title", main_->windowTitle()) : "";
 }

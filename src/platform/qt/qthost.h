@@ -73,6 +73,8 @@ class QtHost : public Host {
   void SetMainEnabled(bool enabled) override;
   void RegisterForm(const std::string& name, FormRunner run) override { forms_[name] = std::move(run); }
   bool ShowModal(const std::string& name) override;
+  // The names of the forms registered.
+  std::vector<std::string> FormNames() const;
   PrintResult PrintRichText(const std::string& rich, int leftTwips, int topTwips, int rightTwips,
                             int bottomTwips, int32_t FileNameFrom = -1) override;
   void ProcessEvents() override;
