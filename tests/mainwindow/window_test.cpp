@@ -467,6 +467,46 @@ TEST_F(WindowTest, AScreenReaderReadsTheProofAndHearsTheLineARuleAdds) {
   EXPECT_TRUE(told.contains(QStringLiteral("\n\n4\tP(f(m,n)) & Q\n\tJoin, 2, 3"))) << told.toStdString();
 }
 
+// In the Introduction a word is one of text (letters, Latin-1's included,
+// and digits; any other mark a word of its own), in a statement's lines a
+// token: at every offset a screen reader reads the word that starts there
+// or before it, and Ctrl+Right stops at each word's start.
+TEST_F(WindowTest, TheIntroductionIsReadWordByWordAsText) {
+  WhenShown([](QWidget* w) {
+    Type(w->findChild<QWidget*>(QStringLiteral("CommentBox")), "Caf\xE9 Z\xFCrich, na\xEFve x''=2.");
+    Press(w, "Continue");
+  });
+  Command("optIntro");
+  Premise("P(x)");
+  QWidget* view = app->Window().View();
+  QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(view)->textInterface();
+  const QString shown = t->text(0, t->characterCount());
+  const char* const words[] = {"Caf\xE9", "Z\xFCrich", ",", "na\xEFve", "x", "'", "'", "=", "2", ".",
+                               "1",        "P",          "(", "x",        ")", "Premise"};
+  std::vector<int> starts;
+  for (const char* w : words)
+    starts.push_back(static_cast<int>(shown.indexOf(QString::fromLatin1(w), starts.empty() ? 0 : starts.back() + 1)));
+  ASSERT_EQ(starts.front(), 0) << shown.toStdString();
+  ASSERT_GT(starts.back(), 0) << shown.toStdString();
+  for (int o = 0, k = 0; o <= shown.size(); ++o) {
+    while (k + 1 < static_cast<int>(starts.size()) && starts[k + 1] <= o) ++k;
+    int s = -1, e = -1;
+    EXPECT_EQ(t->textAtOffset(o, QAccessible::WordBoundary, &s, &e).toStdString(),
+              QString::fromLatin1(words[k]).toStdString())
+        << o;
+  }
+  view->setFocus();
+  S->View->SetSelStart(0);
+  for (size_t k = 1; k < starts.size(); ++k) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_Right, Qt::ControlModifier);
+      QApplication::sendEvent(view, &key);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(t->cursorPosition(), starts[k]) << words[k];
+  }
+}
+
 TEST_F(WindowTest, UndoAndRedoControlsFollowTheChanges) {
   for (const char* n : {"cmdUndo", "cmdRedo"}) EXPECT_FALSE(Button(n)->isEnabled()) << n;
   EXPECT_FALSE(Action("optUndo")->isEnabled());

@@ -23,19 +23,32 @@ namespace qv {
 
 // ---------------------------------------------------------------- words and offsets
 
-// Words: tokens of the statement language, read from the line as shown
-// (a glyph is one character the rule reads as an operator of its own).
+// Words: tokens of the statement language, or in prose runs of letters and
+// digits, read from the line as shown (a glyph is one character the rule
+// reads as an operator of its own, and no letter of prose).
 std::vector<QtProofView::Word> QtProofView::WordsOf(int line) const {
   const int32_t from = LineStart(line), to = LineEnd(line);
   std::string text = model_.TextRef().substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
   const std::vector<CharFormat>& table = model_.FormatTable();
+  std::vector<char> proseFormat(table.size());
+  for (size_t k = 0; k < table.size(); ++k) proseFormat[k] = proseRule_ && proseRule_(table[k]);
+  std::vector<char> prose(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const std::string& font = table[model_.FormatIdAt(from + static_cast<int32_t>(i))].font;
-    if (QtRichBox::DisplayChar(text[i], font) != QChar::fromLatin1(text[i])) text[i] = '@';
+    const uint32_t id = model_.FormatIdAt(from + static_cast<int32_t>(i));
+    if (QtRichBox::DisplayChar(text[i], table[id].font) != QChar::fromLatin1(text[i])) text[i] = '@';
+    prose[i] = proseFormat[id];
   }
+  auto inProseWord = [&](size_t i) {
+    const QChar c = QChar::fromLatin1(text[i]);
+    return prose[i] && (c.isLetter() || c.isDigit());
+  };
   std::vector<Word> words;
   for (size_t i = 0; i < text.size();) {
-    size_t len = tokenRule_ ? tokenRule_(text, i) : 0;
+    size_t len = 0;
+    if (prose[i])
+      while (i + len < text.size() && inProseWord(i + len)) ++len;
+    else if (tokenRule_)
+      len = tokenRule_(text, i);
     if (len == 0) {
       if (QChar::fromLatin1(text[i]).isSpace()) {
         ++i;
