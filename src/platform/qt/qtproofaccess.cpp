@@ -2,7 +2,8 @@
 // interface for text, as a read-only QTextEdit offers it. Offsets count the
 // text as shown, a line break one character "\n"; a line is a screen row,
 // with the line break at the end of the last row of its line; a word is a
-// word of the view (a token of the statement language), and the word at an
+// word of the view (a token of the statement language, in the Introduction
+// and the comments a word of text), and the word at an
 // offset is the last one that starts there or before it (the one before,
 // when the offset stands between words), so that no blank or line break is
 // ever read as a word; sentences are found within the line (between breaks)
