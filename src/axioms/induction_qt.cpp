@@ -40,6 +40,9 @@ InductionDialog::InductionDialog(AppState& S, QWidget* parent) : EditorDialog(pa
   var_->setObjectName(QStringLiteral("BoundVarTextBox"));
   auto* label2 = new QLabel(QStringLiteral("We want to prove (enter logical expression)..."), this);
   label2->setObjectName(QStringLiteral("Label2"));
+  // A screen reader names each box by the label above it.
+  label1->setBuddy(var_);
+  label2->setBuddy(box_);
   status_ = new QLabel(QStringLiteral("Status Line"), this);
   status_->setObjectName(QStringLiteral("StatusLine"));
   status_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));

@@ -146,6 +146,11 @@ SubsetDialog::SubsetDialog(AppState& S, QWidget* parent) : EditorDialog(parent, 
   vars_->setObjectName(QStringLiteral("BoundVars"));
   auto* label2 = new QLabel(QStringLiteral("Enter selection criteria (may not refer to name of subset, above):"), this);
   label2->setObjectName(QStringLiteral("Label2"));
+  // A screen reader names each box by the label above it (Label1's text is
+  // the opener's).
+  label3->setBuddy(name_);
+  label1_->setBuddy(vars_);
+  label2->setBuddy(box_);
   status_ = new QLabel(QStringLiteral("Status Line"), this);
   status_->setObjectName(QStringLiteral("StatusLine"));
   status_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));

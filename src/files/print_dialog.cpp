@@ -27,6 +27,9 @@ PrintProofDialog::PrintProofDialog(AppState& state, QWidget* parent)
   label2_->setObjectName("Label2");
   text2_ = new QLineEdit(this);
   text2_->setObjectName("Text2");
+  // A screen reader names each box by the label beside it.
+  label1_->setBuddy(text1_);
+  label2_->setBuddy(text2_);
   all_ = new QCheckBox(QStringLiteral("All Statements"), this);
   all_->setObjectName("ChkAllStmts");
   status_ = new QLabel(Latin1(form_.StatusLine), this);

@@ -1,5 +1,4 @@
 // The save-changes prompt on Qt.
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +6,7 @@
 
 #include "files/dialogs.h"
 #include "files/files.h"
+#include "platform/qt/qthost.h"
 
 namespace qv {
 
@@ -45,11 +45,9 @@ SaveChangesDialog::SaveChangesDialog(AppState& state, QWidget* parent) : QDialog
 }
 
 void SaveChangesDialog::Ask() {
-  // The file name as the file system spells it.
+  // The file name as the file system spells it, shown as everywhere.
   const std::string label = SaveChangesFileLabel(S);
-  fileName_->setText(S.Ui.ProofFileName.empty()
-                         ? QString::fromLatin1(label)
-                         : QFile::decodeName(QByteArray(label.data(), static_cast<qsizetype>(label.size()))));
+  fileName_->setText(S.Ui.ProofFileName.empty() ? QString::fromLatin1(label) : ShownFileName(label));
   yes_->setFocus();
   exec();
 }

@@ -272,8 +272,10 @@ MainWindow::MainWindow(AppState& state, ProofWindowState& win, CommandRegistry& 
   view_->SetViewOnly(true);
   view_->SetDefaultFont(kFixedFont, S.Ui.FontSize);
   // A screen reader's word and the caret's word step are the statement
-  // language's tokens.
+  // language's tokens, and in the Introduction and the comments words of
+  // text.
   view_->SetTokenRule(&TokenLength);
+  view_->SetProseRule(&IsProseFormat);
   // The Edit menu is the view's context menu; the box's own must not open.
   view_->setContextMenuPolicy(Qt::PreventContextMenu);
   gate_ = std::make_unique<InputGate>(this);

@@ -43,6 +43,9 @@ GeneralizeDialog::GeneralizeDialog(AppState& state, QWidget* parent) : QDialog(p
   boundVar_->setObjectName("BoundVarTextBox");
   statementLabel_ = new QLabel(QStringLiteral("Statement  Text:"), this);
   statementLabel_->setObjectName("StatementTextLabel");
+  // A screen reader names each box by the label beside it.
+  boundVarLabel_->setBuddy(boundVar_);
+  statementLabel_->setBuddy(rtb_);
   status_ = new QLabel(this);
   status_->setObjectName("StatusLine");
   status_->setWordWrap(true);

@@ -33,6 +33,7 @@ SubstitutionDialog::SubstitutionDialog(AppState& state, QWidget* parent)
   rtb_ = new QtRichBox(this);
   rtb_->setObjectName("RTB");
   rtb_->SetViewOnly(true);
+  label1_->setBuddy(rtb_);  // a screen reader names the box by its label
   status_ = new QLabel("Status Line", this);
   status_->setObjectName("StatusLine");
   continue_ = Button("Continue...", "cmdContinue", this);

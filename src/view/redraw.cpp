@@ -856,6 +856,8 @@ void Redraw::ShowPieces() {
 
 }  // namespace
 
+bool IsProseFormat(const CharFormat& Format) { return Format.color == kCommentColour; }
+
 void ResetFonts(AppState& S) {
   const std::string saved = BeginRedraw(S);  // "Please wait...", the window disabled
   Redraw redraw(S);

@@ -114,6 +114,9 @@ bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr, Past
 
 // ---- Redraw of the proof view ----
 void ResetFonts(AppState& S);
+// Whether the redraw draws a character in this format as prose: the
+// Introduction and the comments are drawn in a colour of their own.
+bool IsProseFormat(const CharFormat& Format);
 
 // ---- Deleting statements ----
 // RemoveMarkedStmts, then the redraw, with the caret where the lines were.

@@ -122,35 +122,42 @@ TEST_F(DialogsTest, InstallerRegistersEveryWindow) {
 
 // A file name is shown as the file system spells it (UTF-8 here) wherever
 // it appears, beside a caption that stays Latin-1; "&" is no access key and
-// "@" no element-of sign in it.
+// "@" no element-of sign in it. It shows the same way everywhere, on one
+// line, in the order its characters stand: a line or paragraph break is a
+// blank, an escape and the characters that reorder text (a right-to-left
+// override, an isolate) are left out.
 TEST_F(DialogsTest, FileNamesShowAsTheFileSystemSpellsThem) {
-  QMainWindow window;
-  QAction* recent = window.menuBar()->addMenu("File")->addAction("File 1");
-  recent->setObjectName("optFile1");
-  QtHost qt(&window);
-  S.host = &qt;
-  Load(SampleProof(), "Caf\xe9");
-  const std::string path = Path("Ωμέγα & co@home.proof");
-  const QString shown = QString::fromUtf8(path.c_str());
-  S.Ui.ProofFileName = path;
-  SaveProofFile(S);
-  S.host = &host;
+  for (const auto& [name, seen] : {std::pair<const char*, const char*>{"Ωμέγα & co@home.proof", "Ωμέγα & co@home.proof"},
+                                   {"rlo\u202Egnp\u2066 two\u2028lines\x1B.proof", "rlognp two lines.proof"}}) {
+    SCOPED_TRACE(name);
+    QMainWindow window;
+    QAction* recent = window.menuBar()->addMenu("File")->addAction("File 1");
+    recent->setObjectName("optFile1");
+    QtHost qt(&window);
+    S.host = &qt;
+    Load(SampleProof(), "Caf\xe9");
+    const std::string path = Path(name);
+    const QString shown = QString::fromUtf8(Path(seen).c_str());
+    S.Ui.ProofFileName = path;
+    SaveProofFile(S);
+    S.host = &host;
 
-  EXPECT_EQ(window.windowTitle(), QString::fromLatin1(" Caf\xe9  -  ") + shown);
-  EXPECT_EQ(qt.WindowTitle(), " Caf\xe9  -  " + path);
-  EXPECT_EQ(recent->text(), QString(shown).replace("&", "&&"));
-  EXPECT_EQ(qt.ControlCaption("optFile1"), path);
+    EXPECT_EQ(window.windowTitle().toStdString(), (QString::fromLatin1(" Caf\xe9  -  ") + shown).toStdString());
+    EXPECT_EQ(qt.WindowTitle(), " Caf\xe9  -  " + path);
+    EXPECT_EQ(recent->text().toStdString(), QString(shown).replace("&", "&&").toStdString());
+    EXPECT_EQ(qt.ControlCaption("optFile1"), path);
 
-  SaveChangesDialog prompt(S, nullptr);
-  Soon([&] {
-    EXPECT_EQ(prompt.FileNameLabel()->text(), shown);
-    prompt.CancelButton()->click();
-  });
-  prompt.Ask();
+    SaveChangesDialog prompt(S, nullptr);
+    Soon([&] {
+      EXPECT_EQ(prompt.FileNameLabel()->text().toStdString(), shown.toStdString());
+      prompt.CancelButton()->click();
+    });
+    prompt.Ask();
 
-  MemRichBox page;
-  const int32_t fileName = BuildPrintText(S, 1, S.Doc.StmtCount, page);
-  EXPECT_TRUE(SnapshotDocument(page.RichText(), fileName)->toPlainText().endsWith("\n" + shown));
+    MemRichBox page;
+    const int32_t fileName = BuildPrintText(S, 1, S.Doc.StmtCount, page);
+    EXPECT_TRUE(SnapshotDocument(page.RichText(), fileName)->toPlainText().endsWith("\n" + shown));
+  }
 }
 
 }  // namespace

@@ -7,15 +7,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -24,14 +28,21 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "axioms/subset_qt.h"
 #include "entry/forms_qt.h"
+#include "entry/caption.h"
+#include "files/dialogs.h"
 #include "files/files.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/host.h"
+#include "platform/qt/qthost.h"
+#include "platform/qt/qtproofview.h"
 #include "platform/qt/qtrichbox.h"
 #include "rules/egen_qt.h"
+#include "rules/inputbox.h"
+#include "rules/substitute.h"
 #include "rules/substitute_qt.h"
 #include "support/accessibility.h"
 #include "support/app_ui_test.h"
@@ -313,6 +324,93 @@ TEST_F(WindowTest, TheTextControlsAreNamedByTheirPlace) {
   find->hide();
 }
 
+// Every window the program opens, each through its own command (or, where
+// none opens it, as the program makes it), is walked as it is shown, and a
+// screen reader finds a name on every box in it: every registered form and
+// every window left at the end has been walked.
+TEST_F(WindowTest, EveryBoxOfEveryWindowHasAnAccessibleName) {
+  struct Walker : QObject {
+    std::set<QWidget*> walked;
+    int walks = 0;
+    std::vector<std::string> unnamed;  // "window: box"
+    void Walk(QWidget* w) {
+      walked.insert(w);
+      ++walks;
+      for (QWidget* b : w->findChildren<QWidget*>()) {
+        QWidget* up = b->parentWidget();
+        const bool box = qobject_cast<QLineEdit*>(b) || qobject_cast<QTextEdit*>(b) ||
+                         qobject_cast<QPlainTextEdit*>(b) || qobject_cast<QAbstractSpinBox*>(b) ||
+                         qobject_cast<QComboBox*>(b) || qobject_cast<QtProofView*>(b);
+        if (!box || b->window() != w || !b->isVisibleTo(w) || qobject_cast<QAbstractSpinBox*>(up) ||
+            qobject_cast<QComboBox*>(up))
+          continue;  // a spin box's or combo box's own line is part of it
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+          unnamed.push_back((w->objectName() + ": " + b->objectName() + " " + b->metaObject()->className()).toStdString());
+      }
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (e->type() == QEvent::Show && w && w->isWindow() && w->windowType() != Qt::Popup) Walk(w);
+      return false;
+    }
+  } walker;
+  qApp->installEventFilter(&walker);
+  walker.Walk(&app->Window());
+  const std::string page = (dir / "page.html").string();
+  std::ofstream(page) << "<html><title>Page</title><body>Text</body></html>";
+  auto reject = [this](const char* command) {
+    answers = {"reject"};
+    Command(command);
+  };
+  int at = 0;  // the line before the premises
+  const std::pair<std::string, std::function<void()>> opens[] = {
+      {kInductionForm, [&] { Command("optNumberAxioms"); reject("optAdd"); }},
+      {"TestParser", [&] {
+         at = S->Doc.StmtCount;
+         for (const char* p : {"x=y", "P(x)", "Set(n)", "EXIST(a):Q(a)"}) Premise(p);
+       }},
+      {"Comment", [&] { reject("optIntro"); }},
+      {kCaptionFormName, [&] { reject("optCaption"); }},
+      {kInputBoxForm, [&] { reject("optSpec"); ClickAt(at + 4); }},
+      {kGeneralizeForm, [&] { reject("optEGen"); ClickAt(at + 2, 2); }},
+      {kSubstitutionForm, [&] { reject("optSubstitution"); ClickAt(at + 1, 2); ClickAt(at + 2); }},
+      {kSubsetForm, [&] { reject("optSubset"); ClickAt(at + 3); }},
+      {"Warning", [&] {
+         Command("optJoin");  // a line that cites the first premise
+         ClickAt(at + 1);
+         ClickAt(at + 2);
+         reject("DeleteAllRef");
+         ClickAt(at + 1);
+       }},
+      {"SaveChanges", [&] { S->Ui.ProofChanged = true; reject("optNew"); }},
+      {"StartUp", [&] { StartUpDialog(&app->Window()).show(); }},
+      {"AboutQuorvane", [&] { reject("optAbout"); }},
+      {"Tips", [&] { answers = {"reject"}; app->HostRef().ShowModal("Tips"); }},
+      {"SelectDir", [&] { reject("optSelectDir"); }},
+      {"PrintProof", [&] { reject("optPrint"); }},
+      {"Open", [&] { S->Ui.ProofChanged = false; reject("optOpen"); }},
+      {"Find", [&] { Command("optFind"); }},
+      {"Help", [&] { app->HostRef().OpenHelp(page); }},
+  };
+  std::set<std::string> opened;
+  for (const auto& [form, open] : opens) {
+    const int before = walker.walks;
+    open();
+    QApplication::processEvents();
+    EXPECT_GT(walker.walks, before) << form;
+    opened.insert(form);
+  }
+  qApp->removeEventFilter(&walker);
+  EXPECT_EQ(walker.unnamed, std::vector<std::string>{});
+  for (const std::string& form : static_cast<QtHost&>(app->HostRef()).FormNames())
+    EXPECT_TRUE(opened.count(form)) << form << " is never opened";
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowType() == Qt::Popup) continue;
+    EXPECT_TRUE(walker.walked.count(w)) << w->objectName().toStdString() << " " << w->metaObject()->className();
+  }
+}
+
 // A screen reader reads a three-line proof in the view, with the caret and
 // the selection where they are, and hears the line that a rule adds: what
 // it heard, applied to what it read, is what the view shows now.
@@ -370,6 +468,46 @@ TEST_F(WindowTest, AScreenReaderReadsTheProofAndHearsTheLineARuleAdds) {
   for (const auto& h : heard) told.replace(h.position, h.removed.size(), h.inserted);
   EXPECT_EQ(told, after);
   EXPECT_TRUE(told.contains(QStringLiteral("\n\n4\tP(f(m,n)) & Q\n\tJoin, 2, 3"))) << told.toStdString();
+}
+
+// In the Introduction a word is one of text (letters, Latin-1's included,
+// and digits; any other mark a word of its own), in a statement's lines a
+// token: at every offset a screen reader reads the word that starts there
+// or before it, and Ctrl+Right stops at each word's start.
+TEST_F(WindowTest, TheIntroductionIsReadWordByWordAsText) {
+  WhenShown([](QWidget* w) {
+    Type(w->findChild<QWidget*>(QStringLiteral("CommentBox")), "Caf\xE9 Z\xFCrich, na\xEFve x''=2.");
+    Press(w, "Continue");
+  });
+  Command("optIntro");
+  Premise("P(x)");
+  QWidget* view = app->Window().View();
+  QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(view)->textInterface();
+  const QString shown = t->text(0, t->characterCount());
+  const char* const words[] = {"Caf\xE9", "Z\xFCrich", ",", "na\xEFve", "x", "'", "'", "=", "2", ".",
+                               "1",        "P",          "(", "x",        ")", "Premise"};
+  std::vector<int> starts;
+  for (const char* w : words)
+    starts.push_back(static_cast<int>(shown.indexOf(QString::fromLatin1(w), starts.empty() ? 0 : starts.back() + 1)));
+  ASSERT_EQ(starts.front(), 0) << shown.toStdString();
+  ASSERT_GT(starts.back(), 0) << shown.toStdString();
+  for (int o = 0, k = 0; o <= shown.size(); ++o) {
+    while (k + 1 < static_cast<int>(starts.size()) && starts[k + 1] <= o) ++k;
+    int s = -1, e = -1;
+    EXPECT_EQ(t->textAtOffset(o, QAccessible::WordBoundary, &s, &e).toStdString(),
+              QString::fromLatin1(words[k]).toStdString())
+        << o;
+  }
+  view->setFocus();
+  S->View->SetSelStart(0);
+  for (size_t k = 1; k < starts.size(); ++k) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_Right, Qt::ControlModifier);
+      QApplication::sendEvent(view, &key);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(t->cursorPosition(), starts[k]) << words[k];
+  }
 }
 
 TEST_F(WindowTest, UndoAndRedoControlsFollowTheChanges) {

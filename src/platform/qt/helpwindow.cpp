@@ -28,6 +28,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindText"));
   find_->setPlaceholderText(tr("Find in page"));
+  // A screen reader names the box by what it shows while it is empty.
+  find_->setAccessibleName(find_->placeholderText());
   found_ = new QLabel(this);
   found_->setObjectName(QStringLiteral("FindStatus"));
   auto* next = button(tr("Find Next"), "cmdFindNext");
@@ -36,6 +38,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("HelpText"));
   browser_->setOpenExternalLinks(true);
+  browser_->setAccessibleName(tr("Help page"));
   back->setEnabled(false);
   forward->setEnabled(false);
 

@@ -71,6 +71,23 @@ QString ToQtFilter(const std::string& filter) {
   return out.join(";;");
 }
 
+QString ShownFileName(const std::string& FileName) {
+  const QString name = PathIn(FileName);
+  QString line;
+  line.reserve(name.size());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (c == u'\r' && i + 1 < name.size() && name[i + 1] == u'\n') continue;  // one blank for CR LF
+    const bool bidi = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+    if (c == u'\r' || c == u'\n' || c == u'\t' || c == 0x2028 || c == 0x2029)
+      line += u' ';
+    else if (!bidi && name[i].category() != QChar::Other_Control)
+      line += name[i];
+  }
+  return line;
+}
+
 QString ToDisplay(const std::string& text) {
   bool ascii = true;
   for (char c : text)
@@ -270,31 +287,28 @@ void QtHost::SetWindowTitle(const std::string& title) {
 
 void QtHost::SetFileWindowTitle(const std::string& Text, const std::string& FileName) {
   if (!main_) return;
-  // A file name may hold any character but "/": in the title, a line break
-  // or tab shows as a blank and no other control character reaches the
-  // window system, as for the caption before it.
-  QString file = PathIn(FileName);
-  file.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  QString line;
-  line.reserve(file.size());
-  for (const QChar c : file) {
-    if (c == u'\r' || c == u'\n' || c == u'\t') line += u' ';
-    else if (c.category() != QChar::Other_Control) line += c;
-  }
-  const QString shown = Latin1(Text) + line;
+  // A file name may hold any character but "/": it shows on one line in the
+  // order its characters stand, as the caption before it.
+  const QString shown = Latin1(Text) + ShownFileName(FileName);
   main_->setWindowTitle(shown);
   Remember("title", Text + FileName, shown);
 }
 
 void QtHost::SetFileItemCaption(const std::string& name, const std::string& FileName) {
   QObject* o = FindControl(name);
-  QString text = PathIn(FileName);
+  QString text = ShownFileName(FileName);
   // In a menu "&" marks the access key; a file name shows it as it is.
   if (qobject_cast<QAction*>(o)) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   if (o) Remember("control:" + name, FileName, text);
   if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
   else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
   else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
+}
+
+std::vector<std::string> QtHost::FormNames() const {
+  std::vector<std::string> names;
+  for (const auto& form : forms_) names.push_back(form.first);
+  return names;
 }
 
 std::string QtHost::WindowTitle() const {
@@ -355,7 +369,7 @@ std::unique_ptr<QTextDocument> SnapshotDocument(const std::string& rich, int32_t
     const QTextCharFormat format = c.charFormat();
     c.setPosition(box.QtPos(FileNameFrom));
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.insertText(PathIn(text.substr(static_cast<size_t>(FileNameFrom))), format);
+    c.insertText(ShownFileName(text.substr(static_cast<size_t>(FileNameFrom))), format);
   }
   return doc;
 }

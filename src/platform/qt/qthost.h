@@ -31,6 +31,14 @@ QString ToQtFilter(const std::string& filter);
 // characters (file names), else Latin-1 (the document's own text).
 QString ToDisplay(const std::string& text);
 
+// A file name as the program shows it (the title, the File menu's recent
+// files, the save-changes prompt, a printed page): in the file system's
+// encoding, on one line (each line or paragraph break and TAB a blank),
+// with no control character and none of the characters that would reorder
+// the text around them (the bidirectional embeddings, overrides, isolates
+// and marks), so that it reads in the order its characters stand.
+QString ShownFileName(const std::string& FileName);
+
 // A RichBox snapshot as a document with the screen box's fonts and glyphs;
 // its text from FileNameFrom (0-based, -1 for none) to the end is a file
 // name and shown as the file system spells it.
@@ -73,6 +81,8 @@ class QtHost : public Host {
   void SetMainEnabled(bool enabled) override;
   void RegisterForm(const std::string& name, FormRunner run) override { forms_[name] = std::move(run); }
   bool ShowModal(const std::string& name) override;
+  // The names of the forms registered.
+  std::vector<std::string> FormNames() const;
   PrintResult PrintRichText(const std::string& rich, int leftTwips, int topTwips, int rightTwips,
                             int bottomTwips, int32_t FileNameFrom = -1) override;
   void ProcessEvents() override;

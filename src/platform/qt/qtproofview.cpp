@@ -745,59 +745,6 @@ int32_t QtProofView::RowEndOf(int32_t pos) const {
   return QChar::fromLatin1(model_.TextRef()[static_cast<size_t>(end) - 1]).isSpace() ? end - 1 : end;
 }
 
-// Words: tokens of the statement language, read from the line as shown
-// (a glyph is one character the rule reads as an operator of its own).
-std::vector<QtProofView::Word> QtProofView::WordsOf(int line) const {
-  const int32_t from = LineStart(line), to = LineEnd(line);
-  std::string text = model_.TextRef().substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-  const std::vector<CharFormat>& table = model_.FormatTable();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string& font = table[model_.FormatIdAt(from + static_cast<int32_t>(i))].font;
-    if (QtRichBox::DisplayChar(text[i], font) != QChar::fromLatin1(text[i])) text[i] = '@';
-  }
-  std::vector<Word> words;
-  for (size_t i = 0; i < text.size();) {
-    size_t len = tokenRule_ ? tokenRule_(text, i) : 0;
-    if (len == 0) {
-      if (QChar::fromLatin1(text[i]).isSpace()) {
-        ++i;
-        continue;
-      }
-      len = 1;
-    }
-    words.push_back({from + static_cast<int32_t>(i), from + static_cast<int32_t>(i + len)});
-    i += len;
-  }
-  return words;
-}
-
-QtProofView::Word QtProofView::WordAtOrBefore(int32_t pos) const {
-  if (pos < 0) return {};
-  for (int line = LineOf(pos); line >= 0; --line) {
-    const std::vector<Word> words = WordsOf(line);
-    for (auto w = words.rbegin(); w != words.rend(); ++w)
-      if (w->start <= pos) return *w;
-  }
-  return {};
-}
-
-QtProofView::Word QtProofView::WordAtOrAfter(int32_t pos) const {
-  if (pos > model_.TextLength()) return {};
-  for (int line = LineOf(pos); line < LineCount(); ++line)
-    for (const Word& w : WordsOf(line))
-      if (w.start >= pos) return w;
-  return {};
-}
-
-// Ctrl+Left and Ctrl+Right: to the start of the word before or after, the
-// ends of the text past the first and the last.
-int32_t QtProofView::WordLeftOf(int32_t pos) const { return std::max(0, WordAtOrBefore(pos - 1).start); }
-
-int32_t QtProofView::WordRightOf(int32_t pos) const {
-  const Word w = WordAtOrAfter(pos + 1);
-  return w.start < 0 ? model_.TextLength() : w.start;
-}
-
 void QtProofView::keyPressEvent(QKeyEvent* e) {
   if (KeyTakenBySlots(*this, suppressKey_, *e)) return;
   Flush();
@@ -978,73 +925,6 @@ void QtProofView::mouseReleaseEvent(QMouseEvent* e) {
 void QtProofView::mouseDoubleClickEvent(QMouseEvent* e) { StartDoubleClick(*this, inDoubleClick_, *e); }
 
 // ---------------------------------------------------------------- accessibility
-
-// The text as shown is the text with each CR LF as one "\n" (standing where
-// the CR stands) and each character as the view paints it.
-void QtProofView::SyncBreaks() const {
-  Sync();
-  if (crlfDirty_) {
-    crlfDirty_ = false;
-    crlfBefore_.resize(lines_.size() + 1);
-    crlfBefore_[0] = 0;
-    for (size_t l = 0; l < lines_.size(); ++l) {
-      const bool pair = l + 1 < lines_.size() && LineEnd(static_cast<int>(l)) + 2 == lines_[l + 1].start;
-      crlfBefore_[l + 1] = crlfBefore_[l] + (pair ? 1 : 0);
-    }
-  }
-}
-
-int32_t QtProofView::AccessCount() const {
-  SyncBreaks();
-  return model_.TextLength() - crlfBefore_.back();
-}
-
-int32_t QtProofView::AccessOffset(int32_t pos) const {
-  SyncBreaks();
-  pos = std::clamp(pos, 0, model_.TextLength());
-  const int line = LineOf(pos);
-  // Between the CR and the LF: on the break.
-  return pos - crlfBefore_[static_cast<size_t>(line)] - (pos > LineEnd(line) ? 1 : 0);
-}
-
-int32_t QtProofView::PosOfAccess(int32_t offset) const {
-  offset = std::clamp(offset, 0, AccessCount());  // brings the index up to date too
-  auto first = [&](size_t l) { return lines_[l].start - crlfBefore_[l]; };
-  size_t lo = 0, hi = lines_.size() - 1;
-  while (lo < hi) {
-    const size_t mid = (lo + hi + 1) / 2;
-    if (first(mid) <= offset)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  const int line = static_cast<int>(lo);
-  return std::min(LineStart(line) + (offset - static_cast<int32_t>(first(lo))), LineEnd(line));
-}
-
-QString QtProofView::ShownText(int32_t from, int32_t to) const {
-  const std::string& t = model_.TextRef();
-  from = OutOfBreak(from);
-  to = std::max(from, OutOfBreak(to));
-  // Only the symbol and tag fonts show other characters than they hold.
-  const std::vector<CharFormat>& table = model_.FormatTable();
-  std::vector<char> mapped(table.size());
-  for (size_t k = 0; k < table.size(); ++k)
-    mapped[k] = table[k].font == kSymbolFont || table[k].font == kTagFont;
-  QString shown;
-  shown.reserve(to - from);
-  for (int32_t i = from; i < to; ++i) {
-    const char c = t[static_cast<size_t>(i)];
-    if (c == '\r' && i + 1 < to && t[static_cast<size_t>(i) + 1] == '\n') {
-      shown += QChar(u'\n');
-      ++i;
-      continue;
-    }
-    const uint32_t id = model_.FormatIdAt(i);
-    shown += mapped[id] ? QtRichBox::DisplayChar(c, table[id].font) : QChar::fromLatin1(c);
-  }
-  return shown;
-}
 
 // Only while an accessibility client is active does the view keep the text
 // it was told and work out what changed: otherwise this costs a test.

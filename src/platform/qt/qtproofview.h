@@ -45,11 +45,14 @@
 // accessibility client is active, and cost nothing otherwise; a client's
 // move of the caret waits as a key does (SetClientMoves).
 //
-// A word is a token of the statement language, as the rule the program
-// gives (SetTokenRule) reads it: a name with its primes and hashes, a
-// number, each operator and bracket; a character shown as a glyph (the
-// element-of sign, the Conclusion's tag) and a character no token starts
-// with are each a word of their own; blanks and line breaks never are.
+// In a statement's lines a word is a token of the statement language, as
+// the rule the program gives (SetTokenRule) reads it: a name with its primes
+// and hashes, a number, each operator and bracket. In prose (the
+// Introduction and the comments, which the program tells by their format:
+// SetProseRule) a word is a run of letters, Latin-1's included, and digits.
+// A character shown as a glyph (the element-of sign, the Conclusion's tag)
+// and any other character that starts no word are each a word of their
+// own; blanks and line breaks never are.
 // Ctrl+Right takes the caret to the start of the next word, Ctrl+Left to the
 // start of the one before (across lines; the ends of the text past the
 // first and the last), so the reader speaks a whole word wherever the
@@ -132,6 +135,10 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   // Without a rule every character but a blank is a word.
   using TokenRule = size_t (*)(std::string_view text, size_t at);
   void SetTokenRule(TokenRule rule) { tokenRule_ = rule; }
+  // Whether a character in this format is prose, read as text is rather
+  // than by the token rule. Without a rule nothing is.
+  using ProseRule = bool (*)(const CharFormat& format);
+  void SetProseRule(ProseRule rule) { proseRule_ = rule; }
   // Brings the line index and scroll bars up to date, scrolls the caret into
   // sight after a change of the selection, and repaints.
   void Flush();
@@ -303,6 +310,7 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   bool selecting_ = false;
   std::function<void(std::function<void()>)> clientMoves_;
   TokenRule tokenRule_ = nullptr;
+  ProseRule proseRule_ = nullptr;
 
   // The press a drag starts from: the edge nearer to the pointer, and
   // whether the pointer has left the half of the character it was pressed on.
