@@ -301,8 +301,9 @@ function(fake_install records with_destdir)
 endfunction()
 
 # A user's own install with a folder they may not enter: its files are left,
-# named and kept in the records, not counted as gone; once it may be entered
-# again, a second uninstall removes them and every folder.
+# named and kept in the records, not counted as gone, and the uninstall
+# fails; once it may be entered again, a second one removes them and every
+# folder.
 if(uid STREQUAL "0" AND NOT blocked)
   set(records "${STAGE}/nobody's build")
   file(MAKE_DIRECTORY "${records}")
@@ -315,7 +316,7 @@ if(uid STREQUAL "0" AND NOT blocked)
     file(STRINGS "${records}/installed_files.txt" kept REGEX "/doc/")
   endif()
   list(LENGTH kept n)
-  if(make_result OR make_output MATCHES "gone" OR NOT make_output MATCHES "2 files could not be reached"
+  if(NOT make_result OR make_output MATCHES "gone" OR NOT make_output MATCHES "2 files could not be reached"
      OR NOT n EQUAL 2 OR NOT EXISTS "${owned}/usr/share/doc/quorvane/copyright")
     fail("make uninstall did not keep what it could not reach (${make_result}, ${n} kept):\n${make_output}")
   endif()
@@ -333,7 +334,7 @@ endif()
 # The races, each try with a new copy: root's uninstall with a DESTDIR and
 # without (whose MIME database step empties a folder), and root's install.
 # QV_RACE_TRIES sets the tries of each kind.
-set(tries 2)
+set(tries 3)
 if(DEFINED ENV{QV_RACE_TRIES})
   set(tries $ENV{QV_RACE_TRIES})
 endif()
@@ -359,13 +360,13 @@ set(racing bash -c "${user} perl \"$0\" \"$1\" \"$2\" \"$3\" &
 \"\${@:4}\"
 touch \"$1/stop\"
 wait" "${STAGE}/swap.pl" "${owned}" "${copy}")
-# Holding each state a little makes cmake's install write whole files
-# through the link; the uninstall's check is raced best by swapping fast.
 if(uid STREQUAL "0" AND NOT blocked)
   foreach(kind uninstall-destdir uninstall-prefix install-destdir)
     string(REGEX REPLACE "-.*" "" target "${kind}")
     set(with_destdir "")
     set(where "")
+    # Holding each state a little makes cmake's install write whole files
+    # through the link; the uninstall's check is raced best by swapping fast.
     set(hold 0)
     if(target STREQUAL "install")
       set(hold 0.002)
