@@ -94,12 +94,12 @@ if(result OR passed EQUAL -1)
 endif()
 
 # ---- make install and make uninstall ----
-# Runs the Makefile's target with the build already made (-o build);
+# Runs the Makefile's target with the build already made (-o build), the
+# arguments after it (variables, a command to run make with) put before make;
 # make_result and make_output tell how it went.
 function(try_make target)
-  execute_process(COMMAND ${clean_env} ${ARGN} make --no-print-directory -C "${SOURCE_DIR}" -o build ${target}
-                          "BUILD=${BUILD_DIR}"
-                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${clean_env} "BUILD=${BUILD_DIR}" ${ARGN} make --no-print-directory -C "${SOURCE_DIR}" -o build ${target}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   set(make_result "${result}" PARENT_SCOPE)
   set(make_output "${out}${err}" PARENT_SCOPE)
 endfunction()
@@ -208,23 +208,34 @@ if(left OR NOT after STREQUAL before)
   fail("make uninstall with DESTDIR left or touched:\n${left}\n${after}\n${make_output}")
 endif()
 
-# A DESTDIR with "." and ".." parts, relative to the source folder (make's
-# working folder), and a prefix with doubled "/": installed and removed whole.
-file(RELATIVE_PATH rel "${SOURCE_DIR}" "${STAGE}/dots")
-run_make(install "DESTDIR=./${rel}/../dots" "PREFIX=//usr//")
-run_make(uninstall "DESTDIR=${rel}")
+# A DESTDIR through a link, with "." and ".." parts, relative to the source
+# folder (make's working folder), and with folders not there yet, and a
+# prefix with doubled "/": installed where the link leads and removed whole,
+# the folders made for it too.
+file(MAKE_DIRECTORY "${STAGE}/dots")
+file(CREATE_LINK "${STAGE}/dots" "${STAGE}/to dots" SYMBOLIC)
+file(RELATIVE_PATH rel "${SOURCE_DIR}" "${STAGE}/to dots")
+run_make(install "DESTDIR=./${rel}/../to dots/new/a" "PREFIX=//usr//")
+if(NOT EXISTS "${STAGE}/dots/new/a/usr/bin/quorvane")
+  fail("make install through a link did not install where it leads:\n${make_output}")
+endif()
+run_make(uninstall "DESTDIR=${STAGE}/dots/new/a")
 files_under("${STAGE}/dots" left)
 if(left)
   fail("make uninstall left behind:\n${left}\n${make_output}")
 endif()
+file(REMOVE "${STAGE}/to dots")
 
 # What cannot be installed whole is refused before anything is written, in
 # the script's own words: a ";" or "\" that cmake's install cannot carry, or
-# a prefix the user may not write to (root drops to nobody for that).
-file(MAKE_DIRECTORY "${STAGE}/root's")
+# a prefix the user may not write to (root drops to nobody for that), one on
+# a read-only file system (mounted so in a namespace of its own), where root
+# is told just that.
+file(MAKE_DIRECTORY "${STAGE}/root's" "${STAGE}/read-only")
 files_under("${STAGE}" before)
 function(refused)
   try_make(install "${ARGN}")
+  set(make_output "${make_output}" PARENT_SCOPE)
   files_under("${STAGE}" after)
   if(NOT make_result OR NOT make_output MATCHES "install-program: .*: nothing done" OR make_output MATCHES "CMake Error"
      OR NOT after STREQUAL before OR EXISTS "${BUILD_DIR}/installed_files.txt")
@@ -234,10 +245,156 @@ endfunction()
 refused("PREFIX=${STAGE}/semi\;colon")
 refused("PREFIX=${STAGE}/back\\slash")
 refused("DESTDIR=${STAGE}/back\\slash")
+# A DESTDIR that the system takes, but not with the install's paths in it.
+string(REPEAT "d" 200 part)
+string(REPEAT "/${part}" 20 long)
+refused("DESTDIR=${STAGE}${long}")
 set(nobody setpriv --reuid=65534 --regid=65534 --clear-groups)
 execute_process(COMMAND ${nobody} test -x "${SOURCE_DIR}/scripts/install-program" RESULT_VARIABLE blocked)
 if(uid STREQUAL "0" AND NOT blocked)
   refused("PREFIX=${STAGE}/root's" ${nobody})
+endif()
+execute_process(COMMAND unshare -m true RESULT_VARIABLE no_namespace OUTPUT_QUIET ERROR_QUIET)
+if(uid STREQUAL "0" AND NOT no_namespace)
+  refused("PREFIX=${STAGE}/read-only/usr" unshare -m sh -c "mount -t tmpfs -o ro none \"$0\" && exec \"$@\""
+          "${STAGE}/read-only")
+  if(NOT make_output MATCHES "it is on a read-only file system")
+    fail("root was not told the prefix is read-only:\n${make_output}")
+  endif()
+endif()
+
+# ---- Another user nearby ----
+# Where root's install goes into a folder another user (nobody) owns, that
+# user may swap a folder of it for a link while root installs or
+# uninstalls: nothing reached through the link changes. ${owned}/usr is the
+# install's root; fake_install() leaves it as an install of fake_files
+# would, the records in folder ${records}, with DESTDIR ${owned} (prefix
+# /usr) or without one (prefix ${owned}/usr), its MIME folder holding a
+# database.
+set(owned "${STAGE}/owned")
+set(copy "${STAGE}/copy")
+set(fake_files bin/quorvane share/mime/packages/quorvane.xml share/doc/quorvane/copyright
+               share/doc/quorvane/changelog.gz)
+foreach(i RANGE 30)
+  list(APPEND fake_files share/quorvane/help/page${i}.html)
+endforeach()
+function(fake_install records with_destdir)
+  set(lines "# quorvane install record 2\ndestdir:\nprefix:${owned}/usr\n")
+  if(with_destdir)
+    set(lines "# quorvane install record 2\ndestdir:${owned}\nprefix:/usr\n")
+  endif()
+  file(MAKE_DIRECTORY "${records}")
+  foreach(f ${fake_files})
+    file(WRITE "${owned}/usr/${f}" "${f}")
+    file(SHA256 "${owned}/usr/${f}" sum)
+    string(APPEND lines "${sum}  ${owned}/usr/${f}\n")
+  endforeach()
+  file(WRITE "${owned}/usr/share/mime/mime.cache" "a database")
+  file(WRITE "${records}/installed_files.txt" "${lines}")
+  execute_process(COMMAND find "${owned}/usr" -type d OUTPUT_FILE "${records}/installed_folders.txt")
+endfunction()
+
+# A user's own install with a folder they may not enter: its files are left,
+# named and kept in the records, not counted as gone, and the uninstall
+# fails; once it may be entered again, a second one removes them and every
+# folder.
+if(uid STREQUAL "0" AND NOT blocked)
+  set(records "${STAGE}/nobody's build")
+  fake_install("${records}" "")
+  execute_process(COMMAND chown -R 65534:65534 "${owned}" "${records}")
+  execute_process(COMMAND chmod 000 "${owned}/usr/share/doc")
+  try_make(uninstall "BUILD=${records}" ${nobody})
+  set(kept "")
+  if(EXISTS "${records}/installed_files.txt")
+    file(STRINGS "${records}/installed_files.txt" kept REGEX "/doc/")
+  endif()
+  list(LENGTH kept n)
+  if(NOT make_result OR make_output MATCHES "gone" OR NOT make_output MATCHES "2 files could not be reached"
+     OR NOT n EQUAL 2 OR NOT EXISTS "${owned}/usr/share/doc/quorvane/copyright")
+    fail("make uninstall did not keep what it could not reach (${make_result}, ${n} kept):\n${make_output}")
+  endif()
+  require_strings("${make_output}" "make uninstall's output"
+                  "${owned}/usr/share/doc may not be entered: ${owned}/usr/share/doc/quorvane/copyright")
+  file(CHMOD "${owned}/usr/share/doc" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  run_make(uninstall "BUILD=${records}" ${nobody})
+  files_under("${owned}" left)
+  if(left OR EXISTS "${records}/installed_files.txt" OR NOT make_output MATCHES "Removed 2 files")
+    fail("a second make uninstall did not remove what the first could not reach:\n${left}\n${make_output}")
+  endif()
+  file(REMOVE_RECURSE "${records}")
+endif()
+
+# The races, each try with a new copy: root's uninstall with a DESTDIR and
+# without (whose MIME database step empties a folder), and root's install.
+# QV_RACE_TRIES sets the tries of each kind.
+set(tries 3)
+if(DEFINED ENV{QV_RACE_TRIES})
+  set(tries $ENV{QV_RACE_TRIES})
+endif()
+# The user's loop: once folder usr of the folder it is given is there,
+# swaps it with a link to the other, and back (renameat2's RENAME_EXCHANGE:
+# the folder is never missing), as fast as the kernel lets it or holding
+# each for the seconds given, until root is done (a file "stop" there) or
+# for 20 s at most.
+file(WRITE "${STAGE}/swap.pl" [=[
+use Config;
+my ($owned, $copy, $hold) = @ARGV;
+chdir $owned or die "$owned: $!";
+symlink($copy, "link") or die "link: $!";
+my $renameat2 = $Config{archname} =~ /^x86_64/ ? 316 : 276;
+my $end = time + 20;
+until (-e "stop" || time > $end) {
+  syscall($renameat2, -100, my $a = "usr", -100, my $b = "link", 2);
+  select(undef, undef, undef, $hold) if $hold;
+}
+]=])
+string(JOIN " " user ${nobody})
+set(racing bash -c "${user} perl \"$0\" \"$1\" \"$2\" \"$3\" &
+\"\${@:4}\"
+touch \"$1/stop\"
+wait" "${STAGE}/swap.pl" "${owned}" "${copy}")
+if(uid STREQUAL "0" AND NOT blocked)
+  foreach(kind uninstall-destdir uninstall-prefix install-destdir)
+    string(REGEX REPLACE "-.*" "" target "${kind}")
+    string(REGEX MATCH "destdir" with_destdir "${kind}")
+    set(where "")
+    if(with_destdir)
+      set(where "DESTDIR=${owned}" "PREFIX=/usr")
+    endif()
+    # Holding each state a little makes cmake's install write whole files
+    # through the link; the uninstall's check is raced best by swapping fast.
+    set(hold 0)
+    if(target STREQUAL "install")
+      set(hold 0.002)
+    endif()
+    set(touched 0)
+    foreach(try RANGE 1 ${tries})
+      file(REMOVE_RECURSE "${owned}" "${copy}")
+      file(MAKE_DIRECTORY "${owned}" "${copy}")
+      execute_process(COMMAND chown 65534 "${owned}")
+      if(target STREQUAL "uninstall")
+        fake_install("${BUILD_DIR}" "${with_destdir}")
+        file(COPY "${owned}/usr/" DESTINATION "${copy}")
+      else()
+        # The install's folders, empty, so that what cmake writes through a
+        # link finds its folder.
+        file(COPY "${root}/" DESTINATION "${copy}" FILES_MATCHING PATTERN "-")
+      endif()
+      files_under("${copy}" before)
+      try_make(${target} ${where} ${racing} ${hold})
+      files_under("${copy}" after)
+      if(NOT make_output MATCHES "Removed|Installed|install-program: |-- Installing")
+        fail("${kind}: make did not run the install script:\n${make_output}")
+      elseif(NOT after STREQUAL before)
+        math(EXPR touched "${touched} + 1")
+      endif()
+      file(REMOVE "${BUILD_DIR}/installed_files.txt" "${BUILD_DIR}/installed_folders.txt")
+    endforeach()
+    if(touched)
+      fail("${kind}: raced by another user, it changed a folder outside its root in ${touched} of ${tries} tries:\n${make_output}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${owned}" "${copy}")
 endif()
 
 restore_records()
