@@ -305,8 +305,7 @@ void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
   }
 }
 
-bool QtRichBox::HasLongRun() const {
-  const std::string& text = model_.TextRef();
+bool QtRichBox::HasLongRun(std::string_view text) {
   if (text.size() < kLongRun) return false;
   size_t run = 0;
   for (char c : text) {

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/memrichbox.h"
 #include "platform/richbox.h"
@@ -87,6 +88,13 @@ class QtRichBox : public QTextEdit, public RichBox {
   static char LogicalChar(QChar shown, const std::string& font);
   // The installed family that shows a logical font name.
   static QString DisplayFamily(const std::string& font);
+  // Qt's wrapping tries a word boundary first, and on a line with none it
+  // looks along the whole rest of its paragraph before it breaks anywhere:
+  // a run without a blank costs the square of its length (minutes for a
+  // megabyte). Text holding a run of kLongRun is broken anywhere instead,
+  // which costs its length. The boxes and the proof view both wrap by it.
+  static constexpr size_t kLongRun = 4096;
+  static bool HasLongRun(std::string_view text);
 
  signals:
   // Coordinates are the box's own pixels (those CharFromPoint takes); buttons
@@ -124,13 +132,7 @@ class QtRichBox : public QTextEdit, public RichBox {
   void OnContentsChange(int pos, int removed, int added);
   void ResyncFromDocument();
   void RenderAll();
-  // The widget's own wrapping tries a word boundary first, and on a line
-  // with none it looks along the whole rest of its paragraph before it
-  // breaks anywhere: a run without a blank costs the square of its length
-  // (minutes for a pasted megabyte). A text with a run of kLongRun is broken
-  // anywhere instead, which costs its length.
-  static constexpr size_t kLongRun = 4096;
-  bool HasLongRun() const;
+  bool HasLongRun() const { return HasLongRun(model_.TextRef()); }
   void SetWrap(bool anywhere);
   // Inserts the model's characters [from, to) at the cursor.
   void InsertRange(QTextCursor& c, int32_t from, int32_t to);
