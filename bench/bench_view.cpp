@@ -7,7 +7,8 @@
 // lines, its proof is that much shorter, so that it ends at the size named.
 // Besides: a Split into 1,000 conjuncts on 5,000 statements, a line added to
 // a proof of 50 MB (20,000 statements, each with a long comment), and 500
-// nested sub-proofs closed one after the other.
+// nested sub-proofs closed one after the other; and Find of a needle of 32 K
+// of one letter in an Introduction of 10 MB of it.
 //
 // Each round starts from the same proof drawn in the view (not timed) and
 // times one command. Run with --benchmark_repetitions and take the median.
@@ -27,6 +28,7 @@
 #include "files/binformat.h"
 #include "files/files.h"
 #include "mainwindow/dispatch.h"
+#include "mainwindow/find.h"
 #include "mainwindow/maincommands.h"
 #include "mainwindow/viewcommands.h"
 #include "rules/rules.h"
@@ -386,6 +388,24 @@ void Nested500(benchmark::State& st) {
   }
 }
 
+// Find over an Introduction of 10 MB of "a" and no statement, on the
+// in-memory box: a needle of 32 K "a" ending in "b", found nowhere, or
+// ending in "a", found at every position and taken by no statement.
+void FindLongNeedle(benchmark::State& st, char last) {
+  FakeHost host;
+  MemRichBox view, status, work, box;
+  AppState S;
+  S.Attach(&host, &view, &status, &work);
+  S.Doc.ProofText = std::string(10'000'000, 'a') + "\r\n\r\n";
+  RecomputeIntroLen(S.Doc);
+  FindState F;
+  FindForm form(S, F, box);
+  box.SetText(std::string(32768, 'a') + last);
+  for (auto _ : st) form.Find();
+  if (form.StatusLine != (last == 'b' ? "String not found in any statement" : "String not found in any visible statement"))
+    st.SkipWithError(form.StatusLine.c_str());
+}
+
 long ResidentKb() {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -473,6 +493,10 @@ void Register() {
   }
   benchmark::RegisterBenchmark("Qt/Nested500Conclusions", Nested500)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  for (char last : {'b', 'a'})
+    benchmark::RegisterBenchmark(last == 'b' ? "Mem/FindNeedleFoundNowhere" : "Mem/FindNeedleFoundEverywhere",
+                                 [last](benchmark::State& st) { FindLongNeedle(st, last); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   for (int n : sizes)
     if (n >= 20000)
       benchmark::RegisterBenchmark("Qt/ResidentAfterOpen", Resident)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);

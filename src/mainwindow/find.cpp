@@ -2,6 +2,7 @@
 #include "mainwindow/find.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "view/view.h"
 #include "platform/host.h"
@@ -12,29 +13,71 @@ namespace {
 
 int32_t TextLen(const std::string& t) { return static_cast<int32_t>(t.size()); }
 
-// The occurrence of What found from Pos (1-based start, 0 when none):
-// forward the first one starting at or after Pos, backward the last one
-// lying wholly within the first Pos characters. Exact comparison.
-int32_t Occurrence(const std::string& t, const std::string& What, int32_t Pos, bool Forward) {
-  if (What.empty() || Pos < 1) return 0;
-  size_t at;
-  if (Forward) {
-    at = t.find(What, static_cast<size_t>(Pos - 1));
-  } else {
-    if (Pos > TextLen(t)) Pos = TextLen(t);
-    if (Pos < TextLen(What)) return 0;
-    at = t.rfind(What, static_cast<size_t>(Pos - TextLen(What)));
+// The occurrences of What in t, one by one from Pos (1-based): forward each
+// one starting at or after Pos, in order; backward the last one lying wholly
+// within the first Pos characters, then the last one lying wholly before
+// that one, and so on. Exact comparison. Knuth-Morris-Pratt over the text
+// read once in the search's direction (backward the needle is reversed), so
+// a whole walk costs the length of the text plus that of What, however
+// repetitive both are.
+class Occurrences {
+ public:
+  Occurrences(const std::string& t, const std::string& What, int32_t Pos, bool Forward)
+      : t_(t), p_(Forward ? What : std::string(What.rbegin(), What.rend())), forward_(Forward) {
+    if (p_.empty() || Pos < 1) {
+      i_ = -1;
+      return;
+    }
+    if (Forward) {
+      i_ = Pos - 1;
+    } else {
+      i_ = std::min<int64_t>(Pos, static_cast<int64_t>(t.size())) - 1;
+    }
+    // border_[j]: the length of the longest proper border of p_'s first j + 1
+    // characters.
+    border_.assign(p_.size(), 0);
+    for (size_t j = 1, k = 0; j < p_.size(); ++j) {
+      while (k > 0 && p_[j] != p_[k]) k = border_[k - 1];
+      if (p_[j] == p_[k]) ++k;
+      border_[j] = k;
+    }
   }
-  return at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1;
-}
+
+  // The next occurrence's 1-based start, 0 when there is none.
+  int32_t Next() {
+    const int64_t n = static_cast<int64_t>(t_.size());
+    const size_t m = p_.size();
+    while (i_ >= 0 && i_ < n) {
+      const char c = t_[static_cast<size_t>(i_)];
+      i_ += forward_ ? 1 : -1;
+      while (q_ > 0 && c != p_[q_]) q_ = border_[q_ - 1];
+      if (c == p_[q_]) ++q_;
+      if (q_ < m) continue;
+      // Forward the next one may overlap this one; backward it must end
+      // before this one starts.
+      q_ = forward_ ? border_[m - 1] : 0;
+      return static_cast<int32_t>(forward_ ? i_ - static_cast<int64_t>(m) : i_ + 1) + 1;
+    }
+    return 0;
+  }
+
+ private:
+  const std::string& t_;
+  const std::string p_;
+  const bool forward_;
+  std::vector<size_t> border_;
+  int64_t i_ = -1;  // the next text index (0-based) to read; outside the text when done
+  size_t q_ = 0;    // how many of p_'s characters the text last read matches
+};
 
 // Goes on from F.FindPos until a statement takes a hit: selects it in the
 // proof view, moves FindPos past it and hides the window. False when the
 // search runs out first.
 bool SearchOn(AppState& S, FindState& F) {
   const DocState& d = S.Doc;
+  Occurrences found(d.ProofText, F.FindText, F.FindPos, F.Forward);
   while (F.FindPos >= 1 && F.FindPos <= TextLen(d.ProofText)) {
-    const int32_t h = Occurrence(d.ProofText, F.FindText, F.FindPos, F.Forward);
+    const int32_t h = found.Next();
     if (h == 0) return false;
     F.FindPos = F.Forward ? h + 1 : h - 1;
     const int line = HitLine(d, h, F.ActiveOnly);
@@ -131,7 +174,7 @@ void FindForm::Find() {
     const std::string& t = S_.Doc.ProofText;
     // Every Find starts over from the beginning or the end of the proof.
     F_.FindPos = F_.Forward ? 1 : TextLen(t);
-    if (Occurrence(t, F_.FindText, F_.FindPos, F_.Forward) == 0) {
+    if (Occurrences(t, F_.FindText, F_.FindPos, F_.Forward).Next() == 0) {
       StatusLine = "String not found in any statement";
       Beep();
       box_.SetFocus();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "files/binformat.h"
 #include "view/view.h"
@@ -148,6 +149,8 @@ TEST(ProofBytes, RefusesForeignAndDamagedFiles) {
   EXPECT_TRUE(refused(f));
   EXPECT_TRUE(refused("Quorvane 1" + I16(-1) + Txt("")));
   EXPECT_TRUE(refused("Quorvane 1" + I16(32767) + Txt("") + std::string(100, '\0')));
+  // An Introduction that would open with a blank where its NUL is.
+  EXPECT_TRUE(refused("Quorvane 1" + I16(0) + Txt("") + Txt(std::string("Only an") + '\0' + "introduction\r\n\r\n")));
   // Every prefix of a good file is cut short somewhere.
   for (size_t n = 0; n < good.size(); ++n) EXPECT_TRUE(refused(good.substr(0, n))) << n << " bytes";
 
@@ -188,21 +191,29 @@ class ClaimingSource : public ByteSource {
 
 // A caption, or any other text, whose length claims more than a file may
 // hold is refused before a byte of it is asked for, however large the file.
+// A proof text within bounds that the source runs short of after clean
+// blocks is asked for no further than the block that comes up short.
 TEST(ProofBytes, ATextLongerThanAnyFileHoldsIsRefusedBeforeItIsRead) {
   const std::string tooLong = I16(0xFFFF) + I32(static_cast<int32_t>(kMaxFileText + 1));
+  const std::string claim = I16(0xFFFF) + I32(static_cast<int32_t>(kMaxFileText));
   const std::string line = I16(kRuleAxiom) + I16(0) + I16(0);
-  const std::pair<const char*, std::string> files[] = {
-      {"caption", "Quorvane 1" + I16(0) + tooLong},
-      {"witness", "Quorvane 1" + I16(1) + Txt("") + line + tooLong},
-      {"drawn names", "Quorvane 1" + I16(1) + Txt("") + line + Txt("") + Txt("") + Txt("") + tooLong},
+  const std::string noLine = "Quorvane 1" + I16(0) + Txt("");
+  const size_t block = size_t(1) << 16;  // what the reader asks a source for at a time
+  const std::tuple<const char*, std::string, size_t> files[] = {
+      {"caption", "Quorvane 1" + I16(0) + tooLong, 0},
+      {"witness", "Quorvane 1" + I16(1) + Txt("") + line + tooLong, 0},
+      {"drawn names", "Quorvane 1" + I16(1) + Txt("") + line + Txt("") + Txt("") + Txt("") + tooLong, 0},
+      {"proof text short after one block", noLine + claim + std::string(block, 'x'), block},
+      {"proof text short after two blocks", noLine + claim + std::string(2 * block, 'x'), block},
+      {"proof text short after many blocks", noLine + claim + std::string(40 * block, 'x'), block},
   };
-  for (const auto& [what, head] : files) {
+  for (const auto& [what, head, past] : files) {
     ClaimingSource source(head);
     ByteReader r(source);
     std::string caption = "kept";
     DocState d;
     EXPECT_NE(ReadProofBytes(r, caption, d), "") << what;
-    EXPECT_LE(source.asked, head.size()) << what;
+    EXPECT_LE(source.asked, head.size() + past) << what;
     EXPECT_EQ(caption, "kept") << what;
   }
 }
@@ -418,9 +429,10 @@ TEST_F(FilesTest, OpeningReadsOnlyWhatTheRecordsNeed) {
 // caption's, a line's witness's, each of its name lists', the proof text's
 // past the last line's end; or holds a proof text within every bound whose
 // bytes are the hole's NULs, which the reader takes in a block at a time
-// into the text's own string. Each is refused at once, in a child process
-// whose time, peak memory and bytes read are measured, with the open proof
-// as it was.
+// into the text's own string; or a hole or a NUL only after clean blocks of
+// the text, the NUL in a text that would open but for it. Each is refused
+// at once, in a child process whose time, peak memory and bytes read are
+// measured, with the open proof as it was.
 TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory) {
   const off_t most = static_cast<off_t>(kMaxFileText);
   const std::string claim = I16(0xFFFF) + I32(static_cast<int32_t>(most));
@@ -434,6 +446,9 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
   // where the longest text ends.
   const std::string inflated = I16(-1) + I32(1) + I32(0) + I32(3) + I32(3) + I32(7) +
                                I32(static_cast<int32_t>(most - 4)) + I32(1) + I16(0) + I16(0) + I16(0);
+  const off_t block = off_t(1) << 16;  // what the reader takes in at a time
+  auto clean = [](off_t n) { return std::string(static_cast<size_t>(n), 'x'); };
+  const std::string realClaim = I16(0xFFFF) + I32(static_cast<int32_t>(3 * block + 5));
   // Each piece of a file comes after a hole of the length given.
   const std::pair<const char*, std::vector<std::pair<off_t, std::string>>> files[] = {
       {"the caption and the proof text", {{0, "Quorvane 1" + I16(0) + claim}, {most, claim}, {most, ""}}},
@@ -450,6 +465,12 @@ TEST_F(FilesTest, SparseFilesWhoseTextsClaim536MBAreRefusedAtOnceInLittleMemory)
       {"a proof text of NULs after a line whose end is inflated",
        {{0, oneLine + texts + inflated + claim + "1\tP\r\n\tAxiom\r\n\r\n"}, {most, ""}}},
       {"a proof text of NULs ending in CR LF CR LF", {{0, noLine + claim}, {most - 4, "\r\n\r\n"}}},
+      // The damage after clean blocks of the text, which the reader takes in
+      // 64 K at a time: each block is checked before the next is read.
+      {"a hole after one clean block", {{0, noLine + claim + clean(block)}, {most - block, ""}}},
+      {"a NUL after two clean blocks of an Introduction that ends well",
+       {{0, noLine + realClaim + clean(2 * block) + '\0' + clean(block) + "\r\n\r\n"}}},
+      {"a hole after many clean blocks", {{0, noLine + claim + clean(12 * block)}, {most - 12 * block, ""}}},
   };
   Load(SampleProof(), "mine");
   host.windowTitle = "before";

@@ -2,6 +2,7 @@
 // in-memory boxes and a scripted host.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,25 @@ TEST_F(HtmlFindTest, FindReportsWhyNothingWasShown) {
   form.Find();
   EXPECT_EQ(view.SelText(), "Define:");
   EXPECT_EQ(hides, 1);
+
+  // A 10 MB Introduction of one letter: a needle of 32 K of it, ending in
+  // another or not, costs the two lengths added, not multiplied.
+  const std::string run(10'000'000, 'a');
+  S.Doc.ProofText.insert(0, run);
+  for (int k = 1; k <= S.Doc.StmtCount; ++k) ShiftStmtPositions(S.Doc.Stmts[k], static_cast<int32_t>(run.size()));
+  RecomputeIntroLen(S.Doc);
+  const auto start = std::chrono::steady_clock::now();
+  search.SetText(std::string(32768, 'a') + "b");
+  for (bool forward : {true, false}) {
+    F.Forward = forward;
+    form.Find();
+    EXPECT_EQ(form.StatusLine, "String not found in any statement");
+  }
+  F.Forward = true;  // a hit at every position of the Introduction, none taken
+  search.SetText(std::string(32768, 'a'));
+  form.Find();
+  EXPECT_EQ(form.StatusLine, "String not found in any active or visible statement");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(HtmlFindTest, ActiveOnlySkipsClosedSubproofsButNotTheirConclusion) {
