@@ -6,9 +6,11 @@
 // window's width. QV_BENCH_SIZES picks other sizes. Where a command adds
 // lines, its proof is that much shorter, so that it ends at the size named.
 // Besides: a Split into 1,000 conjuncts on 5,000 statements, a line added to
-// a proof of 50 MB (20,000 statements, each with a long comment), and 500
-// nested sub-proofs closed one after the other; and Find of a needle of 32 K
-// of one letter in an Introduction of 10 MB of it.
+// a proof of 50 MB (20,000 statements, each with a long comment), 500
+// nested sub-proofs closed one after the other, the opening of a proof
+// whose Introduction or a comment is one run of 1 MB or 10 MB without a
+// blank, and Find of a needle of 32 K of one letter in an Introduction of
+// 10 MB of it.
 //
 // Each round starts from the same proof drawn in the view (not timed) and
 // times one command. Run with --benchmark_repetitions and take the median.
@@ -17,14 +19,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "bench_document_proof.h"
+#include "files/proof_builder.h"
 #include "files/binformat.h"
 #include "files/files.h"
 #include "mainwindow/dispatch.h"
@@ -406,12 +411,84 @@ void FindLongNeedle(benchmark::State& st, char last) {
     st.SkipWithError(form.StatusLine.c_str());
 }
 
-long ResidentKb() {
+long StatusKb(const char* field) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
   return 0;
+}
+long ResidentKb() { return StatusKb("VmRSS:"); }
+
+// A proof whose Introduction (or the comment of its second line) is one run
+// of `length` letters without a blank.
+DocState LongRunProof(size_t length, bool inComment) {
+  const std::string run(length, 'a');
+  ProofBuilder b;
+  if (!inComment) b.Intro(run);
+  b.Add("ALL(a):[a@n => a+1@n]", kRuleAxiom);
+  b.Add("x@n", kRuleAxiom, 0, 0, 0, inComment ? run : "");
+  b.Add("x@n => x+1@n", kRuleUSpec, 1, 0, 0, "Prove: x+1@n");
+  b.RecordVars();
+  return b.d;
+}
+
+// Its file, with a run of range(0) letters, opened into a view just made,
+// drawn and painted. The peak resident size is this process's so far: run
+// one case alone to read it.
+void OpenLongRun(benchmark::State& st, bool inComment) {
+  App();
+  const DocState proof = LongRunProof(static_cast<size_t>(st.range(0)), inComment);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qv-bench-run-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "run.proof").string();
+  std::ofstream(file, std::ios::binary) << WriteProofBytes("caption", proof);
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto view = std::make_unique<ProofViewWidget>();
+    view->resize(1000, 700);
+    view->show();
+    MemRichBox status, work;
+    FakeHost host;
+    AppState S;
+    S.Attach(&host, view.get(), &status, &work);
+    S.Ui.ProofFileName = file;
+    Settle();
+    st.ResumeTiming();
+    OpenProof(S);
+    Settle();
+    view->repaint();
+    st.PauseTiming();
+    if (S.Doc.ProofText != proof.ProofText || view->TextLength() < st.range(0)) st.SkipWithError("open failed");
+    st.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+  st.counters["peak_rss_mb"] = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+}
+
+// The same proof drawn with all of it selected: twenty paints, scrolled
+// from the top of the run to its end.
+void PaintLongRunSelected(benchmark::State& st) {
+  App();
+  FakeHost host;
+  ProofViewWidget view;
+  MemRichBox status, work;
+  view.resize(1000, 700);
+  view.show();
+  AppState S;
+  S.Attach(&host, &view, &status, &work);
+  S.Doc = LongRunProof(static_cast<size_t>(st.range(0)), false);
+  ResetFonts(S);
+  view.SetSelStart(0);
+  view.SetSelLength(view.TextLength());
+  Settle();
+  QScrollBar* bar = view.verticalScrollBar();
+  for (auto _ : st)
+    for (int i = 0; i < 20; ++i) {
+      bar->setValue(bar->maximum() * i / 19);
+      view.repaint();
+    }
 }
 
 // The resident size of this process with the proof open in the Qt view.
@@ -491,6 +568,12 @@ void Register() {
     benchmark::RegisterBenchmark((side + "Append50MB").c_str(), [qt](benchmark::State& st) { Append50MB(st, qt); })
         ->Args({20000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   }
+  benchmark::RegisterBenchmark("Qt/OpenLongRunIntro", [](benchmark::State& st) { OpenLongRun(st, false); })
+      ->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("Qt/PaintLongRunSelected", PaintLongRunSelected)
+      ->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("Qt/OpenLongRunComment", [](benchmark::State& st) { OpenLongRun(st, true); })
+      ->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("Qt/Nested500Conclusions", Nested500)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   for (char last : {'b', 'a'})

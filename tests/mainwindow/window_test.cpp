@@ -694,8 +694,10 @@ TEST_F(WindowTest, NoRoadGivesTheWindowTitleMoreThanACaptionLine) {
 // answered at once (it took 40 to 90 s a box: a line without a blank was
 // laid out in the square of its length, the glyphs converted a box edit a
 // character): a box with a bound (a caption line, the longest formula the
-// parser reads) refuses it unchanged, the others take it. The bound on the
-// time, from the command to the window closed, is loose for a busy machine.
+// parser reads) refuses it unchanged, the others take it; written into the
+// proof as the Introduction, the proof view shows it at once too. The bound
+// on the time, from the command to the window closed, is loose for a busy
+// machine.
 TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
   const int size = 1 << 20;  // text from another program, Rich Text Mode ticked as at start
   QApplication::clipboard()->setText(QString(size, QLatin1Char('x')));
@@ -704,7 +706,8 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
   for (const Row& r : {Row{"optCaption", "RTB", "Ctrl+V", "Cancel", 0}, Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", 0},
                        Row{"optIntro", "CommentBox", "Ctrl+V", "Cancel", size},
                        Row{"optFind", "SearchStringTextBox", "cmdPaste", "cmdCancel", size},
-                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", size}}) {
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", size},
+                       Row{"optIntro", "CommentBox", "Ctrl+V", "Continue", size}}) {
     const auto t0 = std::chrono::steady_clock::now();
     auto paste = [&r](QWidget* w) {
       auto* box = w->findChild<QtRichBox*>(QLatin1String(r.box));
@@ -724,9 +727,10 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
       if (w->objectName() == QLatin1String("Find") && w->isVisible()) paste(w);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s, %s: %.3f s\n", r.command, r.paste, secs);
-    EXPECT_LT(secs, 10.0) << r.command << " " << r.paste;
+    EXPECT_LT(secs, 10.0) << r.command << " " << r.paste << " " << r.close;
   }
   EXPECT_EQ(S->Ui.ProofCaption, "Kept");
+  EXPECT_EQ(S->View->TextLength(), size + 4);
 }
 
 // Text copied in another program (its plain text, maybe with HTML, never

@@ -546,6 +546,28 @@ TEST_F(View, AnIntroductionWraps) {
   boxes = Painted();
   EXPECT_LE(rowsOf(boxes, end).size(), rows.size() / 2 + 1);
   for (const auto& [pos, box] : boxes) EXPECT_LE(box.right(), v.viewport()->width()) << pos;
+
+  // A megabyte without a blank and a comment with a long run under it are
+  // laid out at once (it took a minute), wrapped anywhere and kept whole:
+  // every row of the run as full as the first, the last characters where
+  // clicks find them.
+  const std::string run(1 << 20, 'w'), comment = "Prove: " + std::string(300000, 'c') + " end";
+  const auto n = static_cast<int32_t>(run.size()), last = n + 4 + static_cast<int32_t>(comment.size()) - 1;
+  QElapsedTimer clock;
+  clock.start();
+  v.SetText(run + "\r\n\r\n" + comment + "\r\n\r\n1\tP(a)\t\tPremise");
+  Settle();
+  int32_t perRow = 1;
+  while (v.CharRect(perRow).top() == v.CharRect(0).top()) ++perRow;
+  EXPECT_EQ(v.CharRect(n - 1).top() - v.CharRect(0).top(), (n - 1) / perRow * v.LineHeight());
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Settle();
+  for (int32_t pos : {last, last - 3, last - 4}) {
+    ClickAt(v.CharRect(pos).center());
+    EXPECT_EQ(v.SelStart(), pos);
+  }
+  EXPECT_EQ(v.horizontalScrollBar()->maximum(), 0);
+  EXPECT_LT(clock.elapsed(), 10000);
 }
 
 // Edits at the start, in the middle and at the end, line breaks made and

@@ -379,7 +379,7 @@ class ProofViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
       case QAccessible::LineBoundary: {
         const QTextLayout& layout = v.LayoutOf(line);
         const QTextLine row = offset >= brk ? layout.lineAt(std::max(0, layout.lineCount() - 1))
-                                            : layout.lineForTextPosition(offset - first);
+                                            : v.LineOfRow(v.RowOf(pos));
         if (!row.isValid()) {
           *start = first;
           *end = last;

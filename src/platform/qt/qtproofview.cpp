@@ -458,7 +458,11 @@ const QTextLayout& QtProofView::LayoutOf(int line) const {
   slot = std::make_unique<QTextLayout>(shown, FontOf(0));
   QTextOption option;
   option.setTabStopDistance(kTabWidth);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // A line holding a long run without a blank breaks anywhere, by the rule
+  // of the editors' boxes: at word boundaries its layout would cost the
+  // square of its length.
+  const bool longRun = QtRichBox::HasLongRun(std::string_view(t).substr(start, end - start));
+  option.setWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
   slot->setTextOption(option);
   slot->setFormats(runs);
   slot->setCacheEnabled(true);
@@ -489,11 +493,21 @@ QTextLine QtProofView::LineOfRow(Row r) const {
   return layout.lineAt(std::clamp(r.row, 0, std::max(0, layout.lineCount() - 1)));
 }
 
+// The last row that starts at pos or before it, found by halving: a line
+// may have many thousands of rows.
 QtProofView::Row QtProofView::RowOf(int32_t pos) const {
   const int line = LineOf(pos);
   const QTextLayout& layout = LayoutOf(line);
-  const QTextLine row = layout.lineForTextPosition(std::clamp(pos, LineStart(line), LineEnd(line)) - LineStart(line));
-  return Row{line, row.isValid() ? row.lineNumber() : 0};
+  const int at = std::clamp(pos, LineStart(line), LineEnd(line)) - LineStart(line);
+  int lo = 0, hi = layout.lineCount() - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (layout.lineAt(mid).textStart() <= at)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return Row{line, lo};
 }
 
 QtProofView::Row QtProofView::Step(Row r, int delta) const {
@@ -666,17 +680,25 @@ void QtProofView::paintEvent(QPaintEvent* e) {
     const QPointF at(o.x(), o.y() + rowTop_[static_cast<size_t>(line)] * lineHeight_);
     const int32_t start = LineStart(line), end = LineEnd(line);
     QList<QTextLayout::FormatRange> selection;
-    if (selA < end && selB > start) {
-      // The highlight fills whole rows, so selected rows join up.
-      const int32_t a = std::max(selA, start) - start, b = std::min(selB, end) - start;
-      for (int k = 0; k < layout.lineCount(); ++k) {
+    if (selA < end && selB > start && layout.lineCount() > 0) {
+      // The highlight fills whole rows, so selected rows join up. Only the
+      // rows in the area are highlighted and drawn selected: a line may
+      // have thousands.
+      auto rowAt = [&](qreal y) {
+        return std::clamp(static_cast<int>(std::floor((y - at.y()) / lineHeight_)), 0, layout.lineCount() - 1);
+      };
+      const int top = rowAt(area.top()), bottom = rowAt(area.bottom());
+      const int below = bottom + 1 < layout.lineCount() ? layout.lineAt(bottom + 1).textStart() : end - start;
+      const int32_t a = std::max(std::max(selA, start) - start, layout.lineAt(top).textStart()),
+                    b = std::min(std::min(selB, end) - start, below);
+      for (int k = top; k <= bottom; ++k) {
         const QTextLine row = layout.lineAt(k);
         const int rowA = std::max(a, row.textStart()), rowB = std::min(b, row.textStart() + row.textLength());
         if (rowA >= rowB) continue;
         const qreal x0 = row.cursorToX(rowA), x1 = row.cursorToX(rowB);
         p.fillRect(QRectF(at.x() + x0, at.y() + k * lineHeight_, x1 - x0, lineHeight_), pal.highlight());
       }
-      selection.push_back(QTextLayout::FormatRange{a, b - a, selectedText});
+      if (a < b) selection.push_back(QTextLayout::FormatRange{a, b - a, selectedText});
     }
     // A selected line break shows as a little space after the line.
     if (end < model_.TextLength() && end >= selA && end < selB) {
