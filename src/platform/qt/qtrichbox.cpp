@@ -24,6 +24,12 @@ namespace {
 // Where the logical font name of a character lives in its QTextCharFormat.
 constexpr int kLogicalFontProperty = QTextFormat::UserProperty + 1;
 
+// The user state of a block that continues the paragraph of the block before
+// it. A block the document makes by splitting one (Enter) starts with none,
+// and of two blocks joined the first one's state stays: the user's edits keep
+// the marks right.
+constexpr int kSoftBlockState = 1;
+
 // The classic symbol font puts Greek letters on the Latin keys.
 constexpr char16_t kSymbolLower[26] = {
     u'\u03B1', u'\u03B2', u'\u03C7', u'\u03B4', u'\u03B5', u'\u03C6', u'\u03B3', u'\u03B7', u'\u03B9',
@@ -138,27 +144,38 @@ CharFormat QtRichBox::FromQt(const QTextCharFormat& q) const {
   return f;
 }
 
+bool QtRichBox::IsSoft(const QTextBlock& b) { return b.userState() == kSoftBlockState; }
+
+int QtRichBox::SoftUpTo(int qtPos) const {
+  return static_cast<int>(std::upper_bound(soft_.begin(), soft_.end(), qtPos) - soft_.begin());
+}
+
+// Every separator before a document position is one character there; in the
+// text a paragraph's is two (CR LF) and a soft break's none.
 int QtRichBox::QtPos(int32_t pos) const {
   const QTextDocument* doc = document();
-  // The last block whose start, counted in text positions (each earlier break
-  // is two characters there, one here), is at or before pos.
+  auto textStart = [&](const QTextBlock& b) {
+    return b.position() + b.blockNumber() - 2 * SoftUpTo(b.position());
+  };
+  // The last block whose start, counted in text positions, is at or before
+  // pos: at a soft break, the block after it.
   int lo = 0, hi = doc->blockCount() - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (doc->findBlockByNumber(mid).position() + mid <= pos)
+    if (textStart(doc->findBlockByNumber(mid)) <= pos)
       lo = mid;
     else
       hi = mid - 1;
   }
   QTextBlock b = doc->findBlockByNumber(lo);
-  int offset = std::max(0, pos - (b.position() + lo));
+  int offset = std::max(0, pos - textStart(b));
   return b.position() + std::min(offset, b.length() - 1);
 }
 
 int32_t QtRichBox::TextPos(int qtPos) const {
   QTextBlock b = document()->findBlock(qtPos);
   if (!b.isValid()) b = document()->lastBlock();
-  return qtPos + b.blockNumber();
+  return qtPos + b.blockNumber() - 2 * SoftUpTo(qtPos);
 }
 
 // ---------------------------------------------------------------- life
@@ -261,29 +278,83 @@ void QtRichBox::SyncSelection() const {
 // ---------------------------------------------------------------- rendering
 
 void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
+  // Text put at a soft break goes at the end of the block before it, so that
+  // a paragraph break put there leaves no empty block behind.
+  if (c.positionInBlock() == 0 && IsSoft(c.block())) c.setPosition(c.position() - 1);
+  const int start = c.position();
   const std::string& text = model_.TextRef();
   const uint32_t* ids = model_.FormatIds();
   // Each format of the model made a Qt format once, however many runs use it.
   std::vector<std::optional<QTextCharFormat>> shown(model_.FormatTable().size());
+  auto shownOf = [&](uint32_t id) -> const QTextCharFormat& {
+    if (!shown[id]) shown[id] = ToQt(model_.FormatTable()[id]);
+    return *shown[id];
+  };
+  std::vector<int> added;  // the starts of the soft blocks made here
+  int inBlock = c.positionInBlock();
   QString run;
   for (int32_t i = from; i < to;) {
     const uint32_t id = ids[i];
     const CharFormat& f = model_.FormatTable()[id];
+    const bool plain = !IsSymbol(f.font) && !IsTag(f.font);
     int32_t j = i;
     run.clear();
+    auto put = [&] {
+      if (!run.isEmpty()) c.insertText(run, shownOf(id));
+      run.clear();
+    };
     for (; j < to && ids[j] == id; ++j) {
-      char ch = text[j];
-      if (ch == '\n')
-        run += QChar('\n');  // insertText makes it a paragraph separator
-      else if (ch != '\r')
-        run += DisplayChar(ch, f.font);
+      const char ch = text[j];
+      if (ch == '\r') continue;
+      if (ch == '\n') {
+        put();
+        // A new block starts with no soft mark.
+        c.insertBlock(c.blockFormat(), shownOf(id));
+        inBlock = 0;
+        continue;
+      }
+      const char before = j > 0 ? text[j - 1] : '\n';
+      if (inBlock >= 2 * kBlockChars || (inBlock >= kBlockChars && (before == ' ' || before == '\t'))) {
+        put();
+        c.insertBlock(c.blockFormat(), shownOf(id));
+        c.block().setUserState(kSoftBlockState);
+        added.push_back(c.position());
+        inBlock = 0;
+      }
+      run += plain ? QChar::fromLatin1(ch) : DisplayChar(ch, f.font);
+      ++inBlock;
     }
-    if (!run.isEmpty()) {
-      if (!shown[id]) shown[id] = ToQt(f);
-      c.insertText(run, *shown[id]);
-    }
+    put();
     i = j;
   }
+  // What followed in the block stays there, unless the block grew too long.
+  const int rest = c.block().length() - 1 - c.positionInBlock();
+  if (rest > 0 && inBlock > 0 && inBlock + rest > 2 * kBlockChars) {
+    c.insertBlock(c.blockFormat(), c.charFormat());
+    c.block().setUserState(kSoftBlockState);
+    added.push_back(c.position());
+  }
+  const int grew = c.position() - start;
+  auto at = std::upper_bound(soft_.begin(), soft_.end(), start);
+  for (auto it = at; it != soft_.end(); ++it) *it += grew;
+  soft_.insert(at, added.begin(), added.end());
+}
+
+void QtRichBox::RemoveShown(QTextCursor& c, int from, int to) {
+  c.setPosition(from);
+  c.setPosition(to, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  // The soft breaks removed are those whose block started in (from, to].
+  auto lo = std::upper_bound(soft_.begin(), soft_.end(), from);
+  auto hi = std::upper_bound(lo, soft_.end(), to);
+  for (auto it = hi; it != soft_.end(); ++it) *it -= to - from;
+  soft_.erase(lo, hi);
+}
+
+void QtRichBox::RebuildSoftBreaks() {
+  soft_.clear();
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+    if (IsSoft(b)) soft_.push_back(b.position());
 }
 
 void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
@@ -291,9 +362,12 @@ void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
   QTextBlock b = doc->findBlock(QtPos(from));
   QTextBlock last = doc->findBlock(QtPos(to));
   if (!b.isValid()) return;
+  // Whole paragraphs: all the blocks of each take the alignment of its first.
+  while (IsSoft(b) && b.previous().isValid()) b = b.previous();
+  while (last.next().isValid() && IsSoft(last.next())) last = last.next();
+  Qt::Alignment want = Qt::AlignLeft;
   while (true) {
-    int32_t start = b.position() + b.blockNumber();
-    Qt::Alignment want = ToQtAlign(model_.ParagraphAlign(start));
+    if (!IsSoft(b)) want = ToQtAlign(model_.ParagraphAlign(TextPos(b.position())));
     if ((b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) != want) {
       QTextCursor c(b);
       QTextBlockFormat bf = b.blockFormat();
@@ -330,7 +404,9 @@ void QtRichBox::RenderAll() {
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.removeSelectedText();
+  soft_.clear();
   c.setBlockFormat(QTextBlockFormat());
+  c.block().setUserState(-1);
   c.setCharFormat(ToQt(model_.DefaultFormat()));
   InsertRange(c, 0, model_.TextLength());
   ApplyAlignment(0, model_.TextLength());
@@ -374,8 +450,14 @@ void QtRichBox::ResyncFromDocument() {
   RichDoc doc;
   QString shownExpected, shown;
   CharFormat last = model_.DefaultFormat();
+  Align align = Align::Left;
+  soft_.clear();
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    Align align = FromQtAlign(b.blockFormat().alignment());
+    // The blocks after soft breaks are the rest of their paragraph.
+    if (IsSoft(b))
+      soft_.push_back(b.position());
+    else
+      align = FromQtAlign(b.blockFormat().alignment());
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       QTextFragment frag = it.fragment();
       CharFormat f = FromQt(frag.charFormat());
@@ -393,6 +475,7 @@ void QtRichBox::ResyncFromDocument() {
       doc.runs.push_back({static_cast<int32_t>(logical.size()), f});
       last = f;
     }
+    if (b.next().isValid() && IsSoft(b.next())) continue;
     if (b.next().isValid()) {
       doc.text += "\r\n";
       last.align = align;
@@ -473,9 +556,7 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   if (longRun) SetWrap(true);
   applying_ = true;
   QTextCursor c(document());
-  c.setPosition(qa);
-  c.setPosition(qb, QTextCursor::KeepAnchor);
-  c.removeSelectedText();
+  RemoveShown(c, qa, qb);
   InsertRange(c, a, end);
   ApplyAlignment(a, end);
   if (!longRun) SetWrap(false);
@@ -601,6 +682,13 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   // What the slots changed (a caret format for the typed character, say)
   // must be in the document before the widget types into it.
   Flush();
+  // A soft break is no character: Backspace and Delete take the character
+  // beyond it, and Enter at one breaks the paragraph where the text has it.
+  const int key = e->key();
+  if (!isReadOnly()) {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) StepOverSoftBreak(false);
+    if (key == Qt::Key_Delete) StepOverSoftBreak(true);
+  }
   // Shift+Enter would make a line break inside a paragraph, which the text
   // cannot hold apart from CR LF: it breaks the paragraph like Enter.
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
@@ -608,7 +696,25 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
     QTextEdit::keyPressEvent(&plain);
     return;
   }
+  const int before = textCursor().position();
   QTextEdit::keyPressEvent(e);
+  // An arrow that only crossed a soft break moves on: the caret was at the
+  // same place of the text on both sides of it.
+  const int after = textCursor().position();
+  if ((key == Qt::Key_Left || key == Qt::Key_Right) && after != before && TextPos(after) == TextPos(before))
+    QTextEdit::keyPressEvent(e);
+}
+
+void QtRichBox::StepOverSoftBreak(bool forward) {
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) return;
+  if (forward && c.atBlockEnd() && c.block().next().isValid() && IsSoft(c.block().next()))
+    c.movePosition(QTextCursor::NextCharacter);
+  else if (!forward && c.atBlockStart() && IsSoft(c.block()))
+    c.movePosition(QTextCursor::PreviousCharacter);
+  else
+    return;
+  setTextCursor(c);
 }
 
 void QtRichBox::mousePressEvent(QMouseEvent* e) {
