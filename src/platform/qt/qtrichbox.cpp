@@ -249,12 +249,12 @@ void QtRichBox::SetUpdatesEnabled(bool on) {
 }
 
 bool QtRichBox::event(QEvent* e) {
-  if (batchOpen_ || selDirty_) Flush();
+  if ((batchOpen_ || selDirty_) && !applying_) Flush();
   return QTextEdit::event(e);
 }
 
 bool QtRichBox::viewportEvent(QEvent* e) {
-  if (batchOpen_ || selDirty_) Flush();
+  if ((batchOpen_ || selDirty_) && !applying_) Flush();
   // A disabled box drops mouse events, but a release must still end the
   // press it belongs to: else the next click would count as the end of a
   // double click and raise no click.
@@ -389,28 +389,39 @@ bool QtRichBox::HasLongRun(std::string_view text) {
   return false;
 }
 
-void QtRichBox::SetWrap(bool anywhere) {
-  const auto mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (wordWrapMode() != mode) setWordWrapMode(mode);  // lays the document out again at once
+QtRichBox::Wrap QtRichBox::WrapFor() const {
+  if (model_.TextLength() > kWrapChars) return Wrap::None;
+  return HasLongRun() ? Wrap::Anywhere : Wrap::Words;
+}
+
+void QtRichBox::SetWrap(Wrap want, int cost) {
+  // cost > 0: only to a dearer way, < 0: only to a cheaper one.
+  if (want == wrap_ || (cost > 0 && want < wrap_) || (cost < 0 && want > wrap_)) return;
+  wrap_ = want;
+  // Each change lays the document out again at once, and may send the box
+  // events (a scroll bar comes or goes) that must not end the edit.
+  const bool was = applying_;
+  applying_ = true;
+  if (want != Wrap::None)
+    setWordWrapMode(want == Wrap::Anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setLineWrapMode(want == Wrap::None ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+  applying_ = was;
 }
 
 void QtRichBox::RenderAll() {
   BeginOp();
-  // A change of wrapping lays out what the document holds then: to break
-  // anywhere before the new text goes in, back to word boundaries after.
-  const bool longRun = HasLongRun();
-  if (longRun) SetWrap(true);
   applying_ = true;
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.removeSelectedText();
   soft_.clear();
+  // The wrapping changes while the document is empty, which costs nothing.
+  SetWrap(WrapFor(), 0);
   c.setBlockFormat(QTextBlockFormat());
   c.block().setUserState(-1);
   c.setCharFormat(ToQt(model_.DefaultFormat()));
   InsertRange(c, 0, model_.TextLength());
   ApplyAlignment(0, model_.TextLength());
-  if (!longRun) SetWrap(false);
   applying_ = false;
 }
 
@@ -552,15 +563,17 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   else
     model_.SetSelText(data);
   int32_t end = model_.SelStart();
-  const bool longRun = HasLongRun();
-  if (longRun) SetWrap(true);
+  // A change of wrapping lays out what the document holds then: to a
+  // cheaper way before the new text goes in, to a dearer one after.
+  const Wrap want = WrapFor();
+  SetWrap(want, -1);
   applying_ = true;
   QTextCursor c(document());
   RemoveShown(c, qa, qb);
   InsertRange(c, a, end);
   ApplyAlignment(a, end);
-  if (!longRun) SetWrap(false);
   applying_ = false;
+  SetWrap(want, 1);
 }
 
 void QtRichBox::SetSelText(const std::string& text) { ReplaceSelection(text, false); }

@@ -103,6 +103,10 @@ class QtRichBox : public QTextEdit, public RichBox {
   static constexpr size_t kLongRun = 4096;
   static bool HasLongRun(std::string_view text);
   static constexpr int kBlockChars = 2048;
+  // Qt's layout of a document taller than some eight million pixels never
+  // ends: a text longer than kWrapChars is not wrapped, and each of its
+  // blocks is one line (scrolled sideways), which keeps it short enough.
+  static constexpr int32_t kWrapChars = 1 << 21;
 
  signals:
   // Coordinates are the box's own pixels (those CharFromPoint takes); buttons
@@ -141,7 +145,10 @@ class QtRichBox : public QTextEdit, public RichBox {
   void ResyncFromDocument();
   void RenderAll();
   bool HasLongRun() const { return HasLongRun(model_.TextRef()); }
-  void SetWrap(bool anywhere);
+  // How the box wraps its lines, from the cheapest layout to the dearest.
+  enum class Wrap { None, Anywhere, Words };
+  Wrap WrapFor() const;
+  void SetWrap(Wrap want, int cost);
   // Inserts the model's characters [from, to) at the cursor, breaking long
   // paragraphs softly.
   void InsertRange(QTextCursor& c, int32_t from, int32_t to);
@@ -167,6 +174,7 @@ class QtRichBox : public QTextEdit, public RichBox {
   CharFormat FromQt(const QTextCharFormat& f) const;
 
   mutable MemRichBox model_;
+  Wrap wrap_ = Wrap::Words;
   // The document positions at which a block after a soft break starts, in order.
   std::vector<int> soft_;
   QTextCursor batchCursor_;
