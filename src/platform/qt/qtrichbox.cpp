@@ -696,11 +696,12 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   // must be in the document before the widget types into it.
   Flush();
   // A soft break is no character: Backspace and Delete take the character
-  // beyond it, and Enter at one breaks the paragraph where the text has it.
+  // beyond it, and Enter at one makes it the paragraph's break.
   const int key = e->key();
   if (!isReadOnly()) {
-    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) StepOverSoftBreak(false);
+    if (key == Qt::Key_Backspace) StepOverSoftBreak(false);
     if (key == Qt::Key_Delete) StepOverSoftBreak(true);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && HardenSoftBreak()) return;
   }
   // Shift+Enter would make a line break inside a paragraph, which the text
   // cannot hold apart from CR LF: it breaks the paragraph like Enter.
@@ -716,6 +717,21 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   const int after = textCursor().position();
   if ((key == Qt::Key_Left || key == Qt::Key_Right) && after != before && TextPos(after) == TextPos(before))
     QTextEdit::keyPressEvent(e);
+}
+
+bool QtRichBox::HardenSoftBreak() {
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) return false;
+  QTextBlock b = c.block();
+  if (!c.atBlockStart() || !IsSoft(b)) {
+    b = b.next();
+    if (!c.atBlockEnd() || !b.isValid() || !IsSoft(b)) return false;
+  }
+  b.setUserState(-1);
+  c.setPosition(b.position());
+  setTextCursor(c);
+  ResyncFromDocument();
+  return true;
 }
 
 void QtRichBox::StepOverSoftBreak(bool forward) {

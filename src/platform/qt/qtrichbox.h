@@ -161,6 +161,8 @@ class QtRichBox : public QTextEdit, public RichBox {
   // Moves the widget's caret (with nothing selected) across a soft break
   // just after it (forward) or before it, which is the same text position.
   void StepOverSoftBreak(bool forward);
+  // Makes a soft break at the widget's caret a paragraph break.
+  bool HardenSoftBreak();
   void RebuildSoftBreaks();
   // Gives the document's characters [from, to) the model's formats.
   void RestyleRange(int32_t from, int32_t to);
