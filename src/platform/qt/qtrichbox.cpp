@@ -451,67 +451,117 @@ void QtRichBox::RedrawGlyphs(const std::vector<int32_t>& positions) {
 
 // ---------------------------------------------------------------- user edits
 
-void QtRichBox::OnContentsChange(int, int removed, int added) {
+void QtRichBox::OnContentsChange(int pos, int removed, int added) {
   if (applying_) return;
   if (removed == 0 && added == 0) return;
-  ResyncFromDocument();
+  if (!ResyncRange(pos, removed, added)) ResyncFromDocument();
 }
 
-void QtRichBox::ResyncFromDocument() {
-  RichDoc doc;
-  QString shownExpected, shown;
-  CharFormat last = model_.DefaultFormat();
-  Align align = Align::Left;
-  soft_.clear();
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    // The blocks after soft breaks are the rest of their paragraph.
-    if (IsSoft(b))
-      soft_.push_back(b.position());
-    else
-      align = FromQtAlign(b.blockFormat().alignment());
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      QTextFragment frag = it.fragment();
+// The user's edit replaced the document's characters [pos, pos + removed)
+// by [pos, pos + added): the same change is made to the model, which costs
+// the edit's length, not the text's (a keystroke in ten megabytes).
+bool QtRichBox::ResyncRange(int pos, int removed, int added) {
+  QTextDocument* doc = document();
+  const int end = pos + added;
+  if (pos < 0 || end > doc->characterCount() - 1) return false;
+  // Before pos nothing changed, so the mapping holds there still.
+  const int32_t a = TextPos(pos);
+  // The soft breaks: those before the edit stay, those after move, and
+  // those inside are read from the document.
+  auto lo = std::upper_bound(soft_.begin(), soft_.end(), pos);
+  auto hi = std::upper_bound(lo, soft_.end(), pos + removed);
+  std::vector<int> inside;
+  for (QTextBlock b = doc->findBlock(pos).next(); b.isValid() && b.position() <= end; b = b.next())
+    if (IsSoft(b)) inside.push_back(b.position());
+  for (auto it = hi; it != soft_.end(); ++it) *it += added - removed;
+  lo = soft_.erase(lo, hi);
+  soft_.insert(lo, inside.begin(), inside.end());
+  // What followed the edit in the text followed it in the document.
+  const int docLen = doc->characterCount() - 1;
+  const int breaksAfter = doc->blockCount() - 1 - doc->findBlock(end).blockNumber();
+  const int softAfter = static_cast<int>(soft_.size()) - SoftUpTo(end);
+  const int32_t after = (docLen - end) + breaksAfter - 2 * softAfter;
+  const int32_t b = model_.TextLength() - after;
+  if (b < a) return false;
+  RichDoc piece;
+  const bool sameAsShown = ReadShown(pos, end, a > 0 ? model_.FormatAt(a - 1) : model_.DefaultFormat(), piece);
+  model_.SetSelStart(a);
+  model_.SetSelLength(b - a);
+  model_.SetSelRichText(EncodeRichDoc(piece));
+  // The mapping must add up; else the whole document is read again.
+  if (model_.TextLength() != docLen + doc->blockCount() - 1 - 2 * static_cast<int32_t>(soft_.size())) return false;
+  QTextCursor c = textCursor();
+  lastAnchor_ = c.anchor();
+  lastPos_ = c.position();
+  const int32_t selStart = TextPos(c.selectionStart());
+  model_.SetSelStart(selStart);
+  model_.SetSelLength(TextPos(c.selectionEnd()) - selStart);
+  if (!sameAsShown) RedrawLater();
+  return true;
+}
+
+// The document's characters [from, to) as text and runs, with a paragraph
+// break for each separator among them that is not a soft break (the break
+// takes the format before it, `last` at the start). False when a character
+// shows differently from what it stands for (one outside Latin-1, or one
+// typed in the symbol font).
+bool QtRichBox::ReadShown(int from, int to, CharFormat last, RichDoc& out) const {
+  QString shown, shownExpected;
+  for (QTextBlock blk = document()->findBlock(from); blk.isValid() && blk.position() <= to; blk = blk.next()) {
+    const Align align = FromQtAlign(blk.blockFormat().alignment());
+    for (auto it = blk.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const int a = std::max(from, frag.position()), b = std::min(to, frag.position() + frag.length());
+      if (a >= b) continue;
       CharFormat f = FromQt(frag.charFormat());
       f.align = align;
-      QString s = frag.text();
+      const QString s = frag.text().mid(a - frag.position(), b - a);
       std::string logical;
       logical.reserve(s.size());
       for (QChar ch : s) {
-        char c = LogicalChar(ch, f.font);
+        const char c = LogicalChar(ch, f.font);
         logical += c;
         shownExpected += DisplayChar(c, f.font);
       }
       shown += s;
-      doc.text += logical;
-      doc.runs.push_back({static_cast<int32_t>(logical.size()), f});
+      out.text += logical;
+      out.runs.push_back({static_cast<int32_t>(logical.size()), f});
       last = f;
     }
-    if (b.next().isValid() && IsSoft(b.next())) continue;
-    if (b.next().isValid()) {
-      doc.text += "\r\n";
+    const int sep = blk.position() + blk.length() - 1;
+    if (sep >= from && sep < to && !IsSoft(blk.next())) {
+      out.text += "\r\n";
       last.align = align;
-      doc.runs.push_back({2, last});
-    } else {
-      doc.tailAlign = align;
+      out.runs.push_back({2, last});
     }
+    out.tailAlign = align;
   }
+  return shown == shownExpected;
+}
+
+void QtRichBox::ResyncFromDocument() {
+  RebuildSoftBreaks();
+  RichDoc doc;
+  const bool sameAsShown = ReadShown(0, document()->characterCount() - 1, model_.DefaultFormat(), doc);
   QTextCursor c = textCursor();
   lastAnchor_ = c.anchor();
   lastPos_ = c.position();
   doc.selStart = TextPos(c.selectionStart());
   doc.selLength = TextPos(c.selectionEnd()) - doc.selStart;
   model_.SetDoc(doc);
-  // A typed character the box cannot hold (outside Latin-1) or one typed in
-  // the symbol font shows differently from what the model holds: redraw it
-  // once the widget has finished its own edit.
-  if (shown != shownExpected && !resyncPending_) {
-    resyncPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      resyncPending_ = false;
-      RenderAll();
-      Flush();
-    });
-  }
+  // A typed character the box cannot show as it is: redraw it once the
+  // widget has finished its own edit.
+  if (!sameAsShown) RedrawLater();
+}
+
+void QtRichBox::RedrawLater() {
+  if (resyncPending_) return;
+  resyncPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    resyncPending_ = false;
+    RenderAll();
+    Flush();
+  });
 }
 
 // ---------------------------------------------------------------- RichBox

@@ -143,6 +143,11 @@ class QtRichBox : public QTextEdit, public RichBox {
   // Reads the whole document back into the model after the user edited it.
   void OnContentsChange(int pos, int removed, int added);
   void ResyncFromDocument();
+  bool ResyncRange(int pos, int removed, int added);
+  bool ReadShown(int from, int to, CharFormat last, RichDoc& out) const;
+  // Shows the model again once the widget has finished its own edit (a
+  // typed character shows differently from what the model holds).
+  void RedrawLater();
   void RenderAll();
   bool HasLongRun() const { return HasLongRun(model_.TextRef()); }
   // How the box wraps its lines, from the cheapest layout to the dearest.
