@@ -2,6 +2,7 @@
 // toolbar, the undo and redo controls, Esc and the close box.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -24,11 +26,15 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "axioms/subset_qt.h"
 #include "entry/forms_qt.h"
@@ -52,6 +58,34 @@
 
 namespace qv {
 namespace {
+
+// Ends the program when what it watches has not returned in time: a step
+// that hangs fails the test instead of stalling it.
+class Watchdog {
+ public:
+  Watchdog(std::string what, int seconds)
+      : thread_([this, what = std::move(what), seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+          std::fflush(stdout);
+          std::fprintf(stderr, "%s: not answered in %d s\n", what.c_str(), seconds);
+          std::_Exit(1);
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 class WindowTest : public AppUiTest {
  protected:
@@ -731,6 +765,62 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
   }
   EXPECT_EQ(S->Ui.ProofCaption, "Kept");
   EXPECT_EQ(S->View->TextLength(), size + 4);
+
+  // Pastes of many megabytes into the open Introduction editor, each
+  // answered in a few seconds (with 13 MB there, 10 MB of words was still
+  // being laid out after 9 minutes); a paste not answered in 20 s ends the
+  // program, so that the test fails instead of hanging. The box keeps every
+  // character pasted. With 10 MB of words in it, shown and focused, the
+  // program is idle: the caret's blink laid the paragraph out again (a core
+  // busy while the window stayed open).
+  std::string words;
+  while (words.size() < 10000000) words += "word ";
+  std::string lines, nuls(1 << 20, 'n');
+  while (lines.size() < (1 << 20)) lines += "a line of text\r\n";
+  for (size_t i = 0; i < nuls.size(); i += 1000) nuls[i] = '\0';
+  watchdog.stop();  // the editor stays up through event loops of seconds
+  struct Run { std::vector<std::string> texts; bool idle; };
+  for (const Run& run : {Run{{words}, true},
+                         Run{{lines, nuls, std::string(1 << 20, 'y'), std::string(10 << 20, 'z'), words}, false}}) {
+    WhenShown([&run](QWidget* w) {
+      auto* box = w->findChild<QtRichBox*>(QStringLiteral("CommentBox"));
+      ASSERT_NE(box, nullptr);
+      box->SetSelStart(box->TextLength());  // after the Introduction pasted above
+      std::string all = box->Text();
+      for (const std::string& text : run.texts) {
+        all += text;
+        QApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+          Watchdog bound("a paste of " + std::to_string(text.size()) + " characters", 20);
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+          QApplication::sendEvent(box, &press);
+          QApplication::processEvents();
+        }
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("paste of %zu characters: %.3f s\n", text.size(), secs);
+      }
+      EXPECT_TRUE(box->Text() == all) << box->TextLength() << " characters of " << all.size();
+      if (run.idle) {
+        ActivateWindowOf(box);
+        box->setFocus();
+        box->document()->documentLayout()->documentSize();  // the layout done
+        QApplication::processEvents();
+        const std::clock_t cpu0 = std::clock();
+        const auto t0 = std::chrono::steady_clock::now();
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("idle: %.3f s of processor in %.3f s\n", cpu, secs);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_LT(cpu, 0.2 * secs);
+      }
+      Press(w, "Cancel");
+    });
+    Command("optIntro");
+  }
 }
 
 // Text copied in another program (its plain text, maybe with HTML, never

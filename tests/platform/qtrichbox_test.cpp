@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -66,6 +67,29 @@ TEST(QtRichBox, PositionsMapAcrossBreaks) {
   for (int q = 0; q <= 6; ++q) EXPECT_EQ(b.QtPos(b.TextPos(q)), q) << q;
   // Each paragraph of the document is one line of the text.
   EXPECT_EQ(b.document()->blockCount(), 3);
+
+  // A paragraph longer than a block is shown as several, after a blank each,
+  // joined by soft breaks that are no character of the text; a selection
+  // across one, read or copied from the widget, holds none.
+  std::string words;
+  while (words.size() < 3 * QtRichBox::kBlockChars) words += "word ";
+  const std::string text = "ab\r\n" + words + "\r\ncd";
+  b.SetText(text);
+  b.Flush();
+  EXPECT_EQ(b.document()->blockCount(), 5);
+  EXPECT_EQ(b.Text(), text);
+  for (int32_t p = 0; p <= static_cast<int32_t>(text.size()); ++p)
+    if (p == 0 || text[p - 1] != '\r') ASSERT_EQ(b.TextPos(b.QtPos(p)), p) << p;
+  const QTextBlock soft = b.document()->findBlockByNumber(2);
+  const int32_t at = b.TextPos(soft.position());
+  EXPECT_EQ(text.substr(at - 1, 2), " w");
+  QTextCursor c(b.document());
+  c.setPosition(soft.position() - 3);
+  c.setPosition(soft.position() + 3, QTextCursor::KeepAnchor);
+  b.setTextCursor(c);
+  EXPECT_EQ(b.SelText(), text.substr(at - 2, 5));
+  b.copy();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text.substr(at - 2, 5));
 }
 
 TEST(QtRichBox, CaretMovedInTheWidgetIsReadBack) {
@@ -111,6 +135,42 @@ TEST(QtRichBox, TypedTextEntersTheModel) {
   b.SetSelStart(4);
   b.SetSelLength(1);
   EXPECT_EQ(b.SelFontName(), kSymbolFont);
+
+  // At a soft break in a long paragraph the keys act on the text as if
+  // there were none: an arrow moves a character, Backspace and Delete take
+  // the one beyond it, Enter breaks the paragraph there, typing goes in.
+  std::string words;
+  while (words.size() < 2 * QtRichBox::kBlockChars) words += "word ";
+  std::string text = words;
+  b.SetText(text);
+  b.Flush();
+  ASSERT_EQ(b.document()->blockCount(), 2);
+  const int softStart = b.document()->lastBlock().position();
+  const int32_t at = b.TextPos(softStart);
+  auto key = [&](int k, int caret, const char* typed = "") {
+    QTextCursor c(b.document());
+    c.setPosition(caret);
+    b.setTextCursor(c);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(typed));
+    QApplication::sendEvent(&b, &press);
+  };
+  key(Qt::Key_Left, softStart);
+  EXPECT_EQ(b.SelStart(), at - 1);
+  key(Qt::Key_Right, softStart - 1);
+  EXPECT_EQ(b.SelStart(), at + 1);
+  key(Qt::Key_Backspace, softStart);
+  text.erase(at - 1, 1);
+  EXPECT_EQ(b.Text(), text);
+  key(Qt::Key_Delete, b.QtPos(at - 1) - 1);
+  text.erase(at - 1, 1);
+  EXPECT_EQ(b.Text(), text);
+  key(Qt::Key_Return, b.QtPos(at - 1), "\r");
+  text.insert(at - 1, "\r\n");
+  EXPECT_EQ(b.Text(), text);
+  EXPECT_EQ(b.document()->blockCount(), 2);
+  key(Qt::Key_X, b.QtPos(at + 1), "x");
+  text.insert(at + 1, "x");
+  EXPECT_EQ(b.Text(), text);
 }
 
 TEST(QtRichBox, KeySlotCanKeepAKeyFromTheBox) {

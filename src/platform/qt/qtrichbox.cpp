@@ -24,6 +24,12 @@ namespace {
 // Where the logical font name of a character lives in its QTextCharFormat.
 constexpr int kLogicalFontProperty = QTextFormat::UserProperty + 1;
 
+// The user state of a block that continues the paragraph of the block before
+// it. A block the document makes by splitting one (Enter) starts with none,
+// and of two blocks joined the first one's state stays: the user's edits keep
+// the marks right.
+constexpr int kSoftBlockState = 1;
+
 // The classic symbol font puts Greek letters on the Latin keys.
 constexpr char16_t kSymbolLower[26] = {
     u'\u03B1', u'\u03B2', u'\u03C7', u'\u03B4', u'\u03B5', u'\u03C6', u'\u03B3', u'\u03B7', u'\u03B9',
@@ -138,27 +144,38 @@ CharFormat QtRichBox::FromQt(const QTextCharFormat& q) const {
   return f;
 }
 
+bool QtRichBox::IsSoft(const QTextBlock& b) { return b.userState() == kSoftBlockState; }
+
+int QtRichBox::SoftUpTo(int qtPos) const {
+  return static_cast<int>(std::upper_bound(soft_.begin(), soft_.end(), qtPos) - soft_.begin());
+}
+
+// Every separator before a document position is one character there; in the
+// text a paragraph's is two (CR LF) and a soft break's none.
 int QtRichBox::QtPos(int32_t pos) const {
   const QTextDocument* doc = document();
-  // The last block whose start, counted in text positions (each earlier break
-  // is two characters there, one here), is at or before pos.
+  auto textStart = [&](const QTextBlock& b) {
+    return b.position() + b.blockNumber() - 2 * SoftUpTo(b.position());
+  };
+  // The last block whose start, counted in text positions, is at or before
+  // pos: at a soft break, the block after it.
   int lo = 0, hi = doc->blockCount() - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (doc->findBlockByNumber(mid).position() + mid <= pos)
+    if (textStart(doc->findBlockByNumber(mid)) <= pos)
       lo = mid;
     else
       hi = mid - 1;
   }
   QTextBlock b = doc->findBlockByNumber(lo);
-  int offset = std::max(0, pos - (b.position() + lo));
+  int offset = std::max(0, pos - textStart(b));
   return b.position() + std::min(offset, b.length() - 1);
 }
 
 int32_t QtRichBox::TextPos(int qtPos) const {
   QTextBlock b = document()->findBlock(qtPos);
   if (!b.isValid()) b = document()->lastBlock();
-  return qtPos + b.blockNumber();
+  return qtPos + b.blockNumber() - 2 * SoftUpTo(qtPos);
 }
 
 // ---------------------------------------------------------------- life
@@ -232,12 +249,12 @@ void QtRichBox::SetUpdatesEnabled(bool on) {
 }
 
 bool QtRichBox::event(QEvent* e) {
-  if (batchOpen_ || selDirty_) Flush();
+  if ((batchOpen_ || selDirty_) && !applying_) Flush();
   return QTextEdit::event(e);
 }
 
 bool QtRichBox::viewportEvent(QEvent* e) {
-  if (batchOpen_ || selDirty_) Flush();
+  if ((batchOpen_ || selDirty_) && !applying_) Flush();
   // A disabled box drops mouse events, but a release must still end the
   // press it belongs to: else the next click would count as the end of a
   // double click and raise no click.
@@ -261,29 +278,83 @@ void QtRichBox::SyncSelection() const {
 // ---------------------------------------------------------------- rendering
 
 void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
+  // Text put at a soft break goes at the end of the block before it, so that
+  // a paragraph break put there leaves no empty block behind.
+  if (c.positionInBlock() == 0 && IsSoft(c.block())) c.setPosition(c.position() - 1);
+  const int start = c.position();
   const std::string& text = model_.TextRef();
   const uint32_t* ids = model_.FormatIds();
   // Each format of the model made a Qt format once, however many runs use it.
   std::vector<std::optional<QTextCharFormat>> shown(model_.FormatTable().size());
+  auto shownOf = [&](uint32_t id) -> const QTextCharFormat& {
+    if (!shown[id]) shown[id] = ToQt(model_.FormatTable()[id]);
+    return *shown[id];
+  };
+  std::vector<int> added;  // the starts of the soft blocks made here
+  int inBlock = c.positionInBlock();
   QString run;
   for (int32_t i = from; i < to;) {
     const uint32_t id = ids[i];
     const CharFormat& f = model_.FormatTable()[id];
+    const bool plain = !IsSymbol(f.font) && !IsTag(f.font);
     int32_t j = i;
     run.clear();
+    auto put = [&] {
+      if (!run.isEmpty()) c.insertText(run, shownOf(id));
+      run.clear();
+    };
     for (; j < to && ids[j] == id; ++j) {
-      char ch = text[j];
-      if (ch == '\n')
-        run += QChar('\n');  // insertText makes it a paragraph separator
-      else if (ch != '\r')
-        run += DisplayChar(ch, f.font);
+      const char ch = text[j];
+      if (ch == '\r') continue;
+      if (ch == '\n') {
+        put();
+        // A new block starts with no soft mark.
+        c.insertBlock(c.blockFormat(), shownOf(id));
+        inBlock = 0;
+        continue;
+      }
+      const char before = j > 0 ? text[j - 1] : '\n';
+      if (inBlock >= 2 * kBlockChars || (inBlock >= kBlockChars && (before == ' ' || before == '\t'))) {
+        put();
+        c.insertBlock(c.blockFormat(), shownOf(id));
+        c.block().setUserState(kSoftBlockState);
+        added.push_back(c.position());
+        inBlock = 0;
+      }
+      run += plain ? QChar::fromLatin1(ch) : DisplayChar(ch, f.font);
+      ++inBlock;
     }
-    if (!run.isEmpty()) {
-      if (!shown[id]) shown[id] = ToQt(f);
-      c.insertText(run, *shown[id]);
-    }
+    put();
     i = j;
   }
+  // What followed in the block stays there, unless the block grew too long.
+  const int rest = c.block().length() - 1 - c.positionInBlock();
+  if (rest > 0 && inBlock > 0 && inBlock + rest > 2 * kBlockChars) {
+    c.insertBlock(c.blockFormat(), c.charFormat());
+    c.block().setUserState(kSoftBlockState);
+    added.push_back(c.position());
+  }
+  const int grew = c.position() - start;
+  auto at = std::upper_bound(soft_.begin(), soft_.end(), start);
+  for (auto it = at; it != soft_.end(); ++it) *it += grew;
+  soft_.insert(at, added.begin(), added.end());
+}
+
+void QtRichBox::RemoveShown(QTextCursor& c, int from, int to) {
+  c.setPosition(from);
+  c.setPosition(to, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  // The soft breaks removed are those whose block started in (from, to].
+  auto lo = std::upper_bound(soft_.begin(), soft_.end(), from);
+  auto hi = std::upper_bound(lo, soft_.end(), to);
+  for (auto it = hi; it != soft_.end(); ++it) *it -= to - from;
+  soft_.erase(lo, hi);
+}
+
+void QtRichBox::RebuildSoftBreaks() {
+  soft_.clear();
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+    if (IsSoft(b)) soft_.push_back(b.position());
 }
 
 void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
@@ -291,9 +362,12 @@ void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
   QTextBlock b = doc->findBlock(QtPos(from));
   QTextBlock last = doc->findBlock(QtPos(to));
   if (!b.isValid()) return;
+  // Whole paragraphs: all the blocks of each take the alignment of its first.
+  while (IsSoft(b) && b.previous().isValid()) b = b.previous();
+  while (last.next().isValid() && IsSoft(last.next())) last = last.next();
+  Qt::Alignment want = Qt::AlignLeft;
   while (true) {
-    int32_t start = b.position() + b.blockNumber();
-    Qt::Alignment want = ToQtAlign(model_.ParagraphAlign(start));
+    if (!IsSoft(b)) want = ToQtAlign(model_.ParagraphAlign(TextPos(b.position())));
     if ((b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) != want) {
       QTextCursor c(b);
       QTextBlockFormat bf = b.blockFormat();
@@ -315,26 +389,39 @@ bool QtRichBox::HasLongRun(std::string_view text) {
   return false;
 }
 
-void QtRichBox::SetWrap(bool anywhere) {
-  const auto mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (wordWrapMode() != mode) setWordWrapMode(mode);  // lays the document out again at once
+QtRichBox::Wrap QtRichBox::WrapFor() const {
+  if (model_.TextLength() > kWrapChars) return Wrap::None;
+  return HasLongRun() ? Wrap::Anywhere : Wrap::Words;
+}
+
+void QtRichBox::SetWrap(Wrap want, int cost) {
+  // cost > 0: only to a dearer way, < 0: only to a cheaper one.
+  if (want == wrap_ || (cost > 0 && want < wrap_) || (cost < 0 && want > wrap_)) return;
+  wrap_ = want;
+  // Each change lays the document out again at once, and may send the box
+  // events (a scroll bar comes or goes) that must not end the edit.
+  const bool was = applying_;
+  applying_ = true;
+  if (want != Wrap::None)
+    setWordWrapMode(want == Wrap::Anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setLineWrapMode(want == Wrap::None ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+  applying_ = was;
 }
 
 void QtRichBox::RenderAll() {
   BeginOp();
-  // A change of wrapping lays out what the document holds then: to break
-  // anywhere before the new text goes in, back to word boundaries after.
-  const bool longRun = HasLongRun();
-  if (longRun) SetWrap(true);
   applying_ = true;
   QTextCursor c(document());
   c.select(QTextCursor::Document);
   c.removeSelectedText();
+  soft_.clear();
+  // The wrapping changes while the document is empty, which costs nothing.
+  SetWrap(WrapFor(), 0);
   c.setBlockFormat(QTextBlockFormat());
+  c.block().setUserState(-1);
   c.setCharFormat(ToQt(model_.DefaultFormat()));
   InsertRange(c, 0, model_.TextLength());
   ApplyAlignment(0, model_.TextLength());
-  if (!longRun) SetWrap(false);
   applying_ = false;
 }
 
@@ -364,60 +451,117 @@ void QtRichBox::RedrawGlyphs(const std::vector<int32_t>& positions) {
 
 // ---------------------------------------------------------------- user edits
 
-void QtRichBox::OnContentsChange(int, int removed, int added) {
+void QtRichBox::OnContentsChange(int pos, int removed, int added) {
   if (applying_) return;
   if (removed == 0 && added == 0) return;
-  ResyncFromDocument();
+  if (!ResyncRange(pos, removed, added)) ResyncFromDocument();
 }
 
-void QtRichBox::ResyncFromDocument() {
-  RichDoc doc;
-  QString shownExpected, shown;
-  CharFormat last = model_.DefaultFormat();
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    Align align = FromQtAlign(b.blockFormat().alignment());
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      QTextFragment frag = it.fragment();
+// The user's edit replaced the document's characters [pos, pos + removed)
+// by [pos, pos + added): the same change is made to the model, which costs
+// the edit's length, not the text's (a keystroke in ten megabytes).
+bool QtRichBox::ResyncRange(int pos, int removed, int added) {
+  QTextDocument* doc = document();
+  const int end = pos + added;
+  if (pos < 0 || end > doc->characterCount() - 1) return false;
+  // Before pos nothing changed, so the mapping holds there still.
+  const int32_t a = TextPos(pos);
+  // The soft breaks: those before the edit stay, those after move, and
+  // those inside are read from the document.
+  auto lo = std::upper_bound(soft_.begin(), soft_.end(), pos);
+  auto hi = std::upper_bound(lo, soft_.end(), pos + removed);
+  std::vector<int> inside;
+  for (QTextBlock b = doc->findBlock(pos).next(); b.isValid() && b.position() <= end; b = b.next())
+    if (IsSoft(b)) inside.push_back(b.position());
+  for (auto it = hi; it != soft_.end(); ++it) *it += added - removed;
+  lo = soft_.erase(lo, hi);
+  soft_.insert(lo, inside.begin(), inside.end());
+  // What followed the edit in the text followed it in the document.
+  const int docLen = doc->characterCount() - 1;
+  const int breaksAfter = doc->blockCount() - 1 - doc->findBlock(end).blockNumber();
+  const int softAfter = static_cast<int>(soft_.size()) - SoftUpTo(end);
+  const int32_t after = (docLen - end) + breaksAfter - 2 * softAfter;
+  const int32_t b = model_.TextLength() - after;
+  if (b < a) return false;
+  RichDoc piece;
+  const bool sameAsShown = ReadShown(pos, end, a > 0 ? model_.FormatAt(a - 1) : model_.DefaultFormat(), piece);
+  model_.SetSelStart(a);
+  model_.SetSelLength(b - a);
+  model_.SetSelRichText(EncodeRichDoc(piece));
+  // The mapping must add up; else the whole document is read again.
+  if (model_.TextLength() != docLen + doc->blockCount() - 1 - 2 * static_cast<int32_t>(soft_.size())) return false;
+  QTextCursor c = textCursor();
+  lastAnchor_ = c.anchor();
+  lastPos_ = c.position();
+  const int32_t selStart = TextPos(c.selectionStart());
+  model_.SetSelStart(selStart);
+  model_.SetSelLength(TextPos(c.selectionEnd()) - selStart);
+  if (!sameAsShown) RedrawLater();
+  return true;
+}
+
+// The document's characters [from, to) as text and runs, with a paragraph
+// break for each separator among them that is not a soft break (the break
+// takes the format before it, `last` at the start). False when a character
+// shows differently from what it stands for (one outside Latin-1, or one
+// typed in the symbol font).
+bool QtRichBox::ReadShown(int from, int to, CharFormat last, RichDoc& out) const {
+  QString shown, shownExpected;
+  for (QTextBlock blk = document()->findBlock(from); blk.isValid() && blk.position() <= to; blk = blk.next()) {
+    const Align align = FromQtAlign(blk.blockFormat().alignment());
+    for (auto it = blk.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const int a = std::max(from, frag.position()), b = std::min(to, frag.position() + frag.length());
+      if (a >= b) continue;
       CharFormat f = FromQt(frag.charFormat());
       f.align = align;
-      QString s = frag.text();
+      const QString s = frag.text().mid(a - frag.position(), b - a);
       std::string logical;
       logical.reserve(s.size());
       for (QChar ch : s) {
-        char c = LogicalChar(ch, f.font);
+        const char c = LogicalChar(ch, f.font);
         logical += c;
         shownExpected += DisplayChar(c, f.font);
       }
       shown += s;
-      doc.text += logical;
-      doc.runs.push_back({static_cast<int32_t>(logical.size()), f});
+      out.text += logical;
+      out.runs.push_back({static_cast<int32_t>(logical.size()), f});
       last = f;
     }
-    if (b.next().isValid()) {
-      doc.text += "\r\n";
+    const int sep = blk.position() + blk.length() - 1;
+    if (sep >= from && sep < to && !IsSoft(blk.next())) {
+      out.text += "\r\n";
       last.align = align;
-      doc.runs.push_back({2, last});
-    } else {
-      doc.tailAlign = align;
+      out.runs.push_back({2, last});
     }
+    out.tailAlign = align;
   }
+  return shown == shownExpected;
+}
+
+void QtRichBox::ResyncFromDocument() {
+  RebuildSoftBreaks();
+  RichDoc doc;
+  const bool sameAsShown = ReadShown(0, document()->characterCount() - 1, model_.DefaultFormat(), doc);
   QTextCursor c = textCursor();
   lastAnchor_ = c.anchor();
   lastPos_ = c.position();
   doc.selStart = TextPos(c.selectionStart());
   doc.selLength = TextPos(c.selectionEnd()) - doc.selStart;
   model_.SetDoc(doc);
-  // A typed character the box cannot hold (outside Latin-1) or one typed in
-  // the symbol font shows differently from what the model holds: redraw it
-  // once the widget has finished its own edit.
-  if (shown != shownExpected && !resyncPending_) {
-    resyncPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      resyncPending_ = false;
-      RenderAll();
-      Flush();
-    });
-  }
+  // A typed character the box cannot show as it is: redraw it once the
+  // widget has finished its own edit.
+  if (!sameAsShown) RedrawLater();
+}
+
+void QtRichBox::RedrawLater() {
+  if (resyncPending_) return;
+  resyncPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    resyncPending_ = false;
+    RenderAll();
+    Flush();
+  });
 }
 
 // ---------------------------------------------------------------- RichBox
@@ -469,17 +613,17 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   else
     model_.SetSelText(data);
   int32_t end = model_.SelStart();
-  const bool longRun = HasLongRun();
-  if (longRun) SetWrap(true);
+  // A change of wrapping lays out what the document holds then: to a
+  // cheaper way before the new text goes in, to a dearer one after.
+  const Wrap want = WrapFor();
+  SetWrap(want, -1);
   applying_ = true;
   QTextCursor c(document());
-  c.setPosition(qa);
-  c.setPosition(qb, QTextCursor::KeepAnchor);
-  c.removeSelectedText();
+  RemoveShown(c, qa, qb);
   InsertRange(c, a, end);
   ApplyAlignment(a, end);
-  if (!longRun) SetWrap(false);
   applying_ = false;
+  SetWrap(want, 1);
 }
 
 void QtRichBox::SetSelText(const std::string& text) { ReplaceSelection(text, false); }
@@ -601,6 +745,14 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   // What the slots changed (a caret format for the typed character, say)
   // must be in the document before the widget types into it.
   Flush();
+  // A soft break is no character: Backspace and Delete take the character
+  // beyond it, and Enter at one makes it the paragraph's break.
+  const int key = e->key();
+  if (!isReadOnly()) {
+    if (key == Qt::Key_Backspace) StepOverSoftBreak(false);
+    if (key == Qt::Key_Delete) StepOverSoftBreak(true);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && HardenSoftBreak()) return;
+  }
   // Shift+Enter would make a line break inside a paragraph, which the text
   // cannot hold apart from CR LF: it breaks the paragraph like Enter.
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
@@ -608,7 +760,40 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
     QTextEdit::keyPressEvent(&plain);
     return;
   }
+  const int before = textCursor().position();
   QTextEdit::keyPressEvent(e);
+  // An arrow that only crossed a soft break moves on: the caret was at the
+  // same place of the text on both sides of it.
+  const int after = textCursor().position();
+  if ((key == Qt::Key_Left || key == Qt::Key_Right) && after != before && TextPos(after) == TextPos(before))
+    QTextEdit::keyPressEvent(e);
+}
+
+bool QtRichBox::HardenSoftBreak() {
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) return false;
+  QTextBlock b = c.block();
+  if (!c.atBlockStart() || !IsSoft(b)) {
+    b = b.next();
+    if (!c.atBlockEnd() || !b.isValid() || !IsSoft(b)) return false;
+  }
+  b.setUserState(-1);
+  c.setPosition(b.position());
+  setTextCursor(c);
+  ResyncFromDocument();
+  return true;
+}
+
+void QtRichBox::StepOverSoftBreak(bool forward) {
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) return;
+  if (forward && c.atBlockEnd() && c.block().next().isValid() && IsSoft(c.block().next()))
+    c.movePosition(QTextCursor::NextCharacter);
+  else if (!forward && c.atBlockStart() && IsSoft(c.block()))
+    c.movePosition(QTextCursor::PreviousCharacter);
+  else
+    return;
+  setTextCursor(c);
 }
 
 void QtRichBox::mousePressEvent(QMouseEvent* e) {

@@ -8,7 +8,12 @@
 //
 // The document holds one paragraph separator where the text has CR LF, so
 // positions differ by the number of breaks before them; a caret between CR
-// and LF shows at the end of its line. Characters of the symbol font are
+// and LF shows at the end of its line. A paragraph longer than kBlockChars is
+// shown as several blocks of the document, joined by soft breaks that stand
+// for no character of the text: Qt lays out a block whole (on every edit and
+// every blink of the caret), so a megabyte paragraph in one block would keep
+// the program busy. A soft break comes after a blank once a block holds
+// kBlockChars characters, or anywhere at twice that. Characters of the symbol font are
 // shown as Greek letters and those of the tag font as their pictures, one
 // character for one, with the logical font name kept in a format property.
 //
@@ -17,10 +22,12 @@
 // costs no relayout between them.
 #pragma once
 
+#include <QTextBlock>
 #include <QTextEdit>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/memrichbox.h"
 #include "platform/richbox.h"
@@ -95,6 +102,11 @@ class QtRichBox : public QTextEdit, public RichBox {
   // which costs its length. The boxes and the proof view both wrap by it.
   static constexpr size_t kLongRun = 4096;
   static bool HasLongRun(std::string_view text);
+  static constexpr int kBlockChars = 2048;
+  // Qt's layout of a document taller than some eight million pixels never
+  // ends: a text longer than kWrapChars is not wrapped, and each of its
+  // blocks is one line (scrolled sideways), which keeps it short enough.
+  static constexpr int32_t kWrapChars = 1 << 21;
 
  signals:
   // Coordinates are the box's own pixels (those CharFromPoint takes); buttons
@@ -131,11 +143,32 @@ class QtRichBox : public QTextEdit, public RichBox {
   // Reads the whole document back into the model after the user edited it.
   void OnContentsChange(int pos, int removed, int added);
   void ResyncFromDocument();
+  bool ResyncRange(int pos, int removed, int added);
+  bool ReadShown(int from, int to, CharFormat last, RichDoc& out) const;
+  // Shows the model again once the widget has finished its own edit (a
+  // typed character shows differently from what the model holds).
+  void RedrawLater();
   void RenderAll();
   bool HasLongRun() const { return HasLongRun(model_.TextRef()); }
-  void SetWrap(bool anywhere);
-  // Inserts the model's characters [from, to) at the cursor.
+  // How the box wraps its lines, from the cheapest layout to the dearest.
+  enum class Wrap { None, Anywhere, Words };
+  Wrap WrapFor() const;
+  void SetWrap(Wrap want, int cost);
+  // Inserts the model's characters [from, to) at the cursor, breaking long
+  // paragraphs softly.
   void InsertRange(QTextCursor& c, int32_t from, int32_t to);
+  // Removes the document's characters [from, to).
+  void RemoveShown(QTextCursor& c, int from, int to);
+  // Whether a block continues the paragraph of the block before it.
+  static bool IsSoft(const QTextBlock& b);
+  // The number of soft breaks at or before a document position.
+  int SoftUpTo(int qtPos) const;
+  // Moves the widget's caret (with nothing selected) across a soft break
+  // just after it (forward) or before it, which is the same text position.
+  void StepOverSoftBreak(bool forward);
+  // Makes a soft break at the widget's caret a paragraph break.
+  bool HardenSoftBreak();
+  void RebuildSoftBreaks();
   // Gives the document's characters [from, to) the model's formats.
   void RestyleRange(int32_t from, int32_t to);
   // Shows the model's character at each position again (after its font changed).
@@ -148,6 +181,9 @@ class QtRichBox : public QTextEdit, public RichBox {
   CharFormat FromQt(const QTextCharFormat& f) const;
 
   mutable MemRichBox model_;
+  Wrap wrap_ = Wrap::Words;
+  // The document positions at which a block after a soft break starts, in order.
+  std::vector<int> soft_;
   QTextCursor batchCursor_;
   bool batchOpen_ = false;
   bool applying_ = false;
