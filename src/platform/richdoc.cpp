@@ -152,4 +152,8 @@ void RichBox::ReplaceRich(int32_t from, int32_t to, std::string_view text,
     SetSelRichText(EncodeRichDoc(doc));
 }
 
+void RichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
+  for (size_t k = edits.size(); k-- > 0;) ReplaceRich(edits[k].from, edits[k].to, edits[k].text, table, edits[k].ids);
+}
+
 }  // namespace qv

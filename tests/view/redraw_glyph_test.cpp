@@ -207,6 +207,12 @@ TEST_F(RedrawTest, RedrawOfAChangedViewMatchesAFreshOne) {
   S.Doc.InsertLine = 9;
   Put("Q", kRuleAxiom);
   ExpectSameView(S, view);
+  // A deletion above it (the Join that cites line 2 goes too): line 10
+  // gets a digit less, the lines after it are patched in place.
+  int count = 0;
+  FlagStmts(S, 2, count);
+  DeleteStmts(S, 2);
+  ExpectSameView(S, view);
   S.Doc.InsertMode = false;
   S.Doc.Stmts[14].Visible = false;
   RecomputeViewPositions(S.Doc);

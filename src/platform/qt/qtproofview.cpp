@@ -182,6 +182,71 @@ void QtProofView::ReplaceRich(int32_t from, int32_t to, std::string_view text,
   Changed(std::clamp(from, 0, length), std::clamp(to, std::clamp(from, 0, length), length), length);
 }
 
+// While the line index is up to date, only the lines that the edits touch
+// are read again (those between them only move); otherwise the whole stretch
+// from the first edit to the last waits for the next Sync.
+void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
+  if (edits.empty()) return;
+  const int32_t length = model_.TextLength();
+  const bool synced = Synced();
+  model_.ReplaceRanges(edits, table);
+  if (!synced) {
+    Changed(edits.front().from, edits.back().to, length);
+    return;
+  }
+  if (measuredFormats_ != model_.FormatTable().size()) UpdateMetrics();
+  const std::string& t = model_.TextRef();
+  const int32_t newLength = model_.TextLength();
+  auto lineAt = [&](int32_t p) {
+    auto byStart = [](int32_t q, const Line& l) { return q < l.start; };
+    return static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), p, byStart) - lines_.begin()) - 1;
+  };
+  std::vector<Line>& out = fresh_;
+  out.clear();
+  out.reserve(lines_.size() + 64);
+  std::vector<size_t> read;  // the lines of out read afresh
+  size_t next = 0;           // the first old line not yet taken
+  int32_t shift = 0;         // how far the text after the edits so far moved
+  for (size_t k = 0; k < edits.size();) {
+    // Old lines a .. b hold edit k and the edits after it that reach into them.
+    const size_t a = lineAt(edits[k].from);
+    size_t b = a;
+    int32_t grow = 0;
+    do {
+      b = lineAt(edits[k].to);
+      grow += static_cast<int32_t>(edits[k].text.size()) - (edits[k].to - edits[k].from);
+      ++k;
+    } while (k < edits.size() && lineAt(edits[k].from) <= b);
+    for (; next < a; ++next) out.push_back(lines_[next]), out.back().start += shift;
+    const int32_t from = lines_[a].start + shift;
+    shift += grow;
+    const int32_t to = b + 1 < lines_.size() ? lines_[b + 1].start + shift : newLength + 1;
+    read.push_back(out.size());
+    out.push_back(Line{from});
+    for (size_t p = t.find('\n', static_cast<size_t>(from)); p != std::string::npos && static_cast<int32_t>(p) + 1 < to;
+         p = t.find('\n', p + 1)) {
+      read.push_back(out.size());
+      out.push_back(Line{static_cast<int32_t>(p) + 1});
+    }
+    next = b + 1;
+  }
+  for (; next < lines_.size(); ++next) out.push_back(lines_[next]), out.back().start += shift;
+  lines_.swap(out);
+  for (const size_t l : read) Measure(lines_[l], LineEnd(static_cast<int>(l)));
+  keptHead_ = keptTail_ = syncedLength_ = newLength;
+  DropLayouts();
+  rowsDirty_ = true;
+  crlfDirty_ = true;
+  accHead_ = std::min(accHead_, edits.front().from);
+  accTail_ = std::min(accTail_, length - edits.back().to);
+  SelectionChanged();
+}
+
+bool QtProofView::Synced() const {
+  return !allDirty_ && keptHead_ >= syncedLength_ && keptTail_ >= syncedLength_ &&
+         syncedLength_ == model_.TextLength() && wrapWidth_ > 0 && !lines_.empty();
+}
+
 // The characters change, their formats, line breaks and TABs do not: every
 // line keeps its start and the bound of its width (which only formats and
 // TABs give), so the line index is not read again. A line that may wrap is
@@ -191,9 +256,7 @@ bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
   const std::string& t = model_.TextRef();
   const auto n = static_cast<int32_t>(text.size());
   const int32_t length = model_.TextLength();
-  if (from < 0 || n > length - from || allDirty_ || keptHead_ < syncedLength_ || keptTail_ < syncedLength_ ||
-      syncedLength_ != length || wrapWidth_ <= 0 || lines_.empty())
-    return false;
+  if (from < 0 || n > length - from || !Synced()) return false;
   // Mostly the same characters: eight at a time are compared, and only
   // where they differ is each looked at. The lines that may wrap and whose
   // characters change are noted, to be estimated afresh.
