@@ -205,8 +205,13 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
   out.clear();
   out.reserve(lines_.size() + 64);
   std::vector<size_t> read;  // the lines of out read afresh
-  size_t next = 0;           // the first old line not yet taken
-  int32_t shift = 0;         // how far the text after the edits so far moved
+  struct Group {
+    size_t first, last;  // old lines read again
+    ptrdiff_t added;     // lines added by this group and those before it
+  };
+  std::vector<Group> groups;
+  size_t next = 0;    // the first old line not yet taken
+  int32_t shift = 0;  // how far the text after the edits so far moved
   for (size_t k = 0; k < edits.size();) {
     // Old lines a .. b hold edit k and the edits after it that reach into them.
     const size_t a = lineAt(edits[k].from);
@@ -217,7 +222,10 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
       grow += static_cast<int32_t>(edits[k].text.size()) - (edits[k].to - edits[k].from);
       ++k;
     } while (k < edits.size() && lineAt(edits[k].from) <= b);
-    for (; next < a; ++next) out.push_back(lines_[next]), out.back().start += shift;
+    for (; next < a; ++next) {
+      out.push_back(lines_[next]);
+      out.back().start += shift;
+    }
     const int32_t from = lines_[a].start + shift;
     shift += grow;
     const int32_t to = b + 1 < lines_.size() ? lines_[b + 1].start + shift : newLength + 1;
@@ -229,12 +237,22 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
       out.push_back(Line{static_cast<int32_t>(p) + 1});
     }
     next = b + 1;
+    groups.push_back({a, b, static_cast<ptrdiff_t>(out.size()) - static_cast<ptrdiff_t>(next)});
   }
-  for (; next < lines_.size(); ++next) out.push_back(lines_[next]), out.back().start += shift;
+  for (; next < lines_.size(); ++next) {
+    out.push_back(lines_[next]);
+    out.back().start += shift;
+  }
   lines_.swap(out);
   for (const size_t l : read) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   keptHead_ = keptTail_ = syncedLength_ = newLength;
-  DropLayouts();
+  MoveLayouts([&](size_t l) {
+    // The last group that starts at or before line l.
+    const auto g = std::upper_bound(groups.begin(), groups.end(), l, [](size_t x, const Group& y) { return x < y.first; });
+    if (g == groups.begin()) return l;
+    const Group& before = *(g - 1);
+    return l <= before.last ? kNoLine : static_cast<size_t>(static_cast<ptrdiff_t>(l) + before.added);
+  });
   rowsDirty_ = true;
   crlfDirty_ = true;
   accHead_ = std::min(accHead_, edits.front().from);
@@ -251,7 +269,8 @@ bool QtProofView::Synced() const {
 // line keeps its start and the bound of its width (which only formats and
 // TABs give), so the line index is not read again. A line that may wrap is
 // estimated afresh, as the text's other changes leave it, and the layouts
-// go. Taken only while the index is up to date with every earlier change.
+// of the lines whose characters change go. Taken only while the index is up
+// to date with every earlier change.
 bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
   const std::string& t = model_.TextRef();
   const auto n = static_cast<int32_t>(text.size());
@@ -262,7 +281,7 @@ bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
   // characters change are noted, to be estimated afresh.
   auto byStart = [](int32_t p, const Line& l) { return p < l.start; };
   size_t line = static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), from, byStart) - lines_.begin()) - 1;
-  std::vector<size_t> wrapping;
+  std::vector<size_t> wrapping, changed;
   const char* was = t.data() + from;
   const char* now = text.data();
   for (int32_t i = 0; i < n;) {
@@ -279,14 +298,15 @@ bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
       if (was[i] == now[i]) continue;
       if (ShapesLines(was[i]) || ShapesLines(now[i])) return false;
       while (line + 1 < lines_.size() && lines_[line + 1].start <= from + i) ++line;
-      if (lines_[line].bound > static_cast<float>(wrapWidth_) && (wrapping.empty() || wrapping.back() != line))
-        wrapping.push_back(line);
+      if (!changed.empty() && changed.back() == line) continue;
+      changed.push_back(line);
+      if (lines_[line].bound > static_cast<float>(wrapWidth_)) wrapping.push_back(line);
     }
   }
   model_.OverwriteChars(from, text);
   for (const size_t l : wrapping) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   if (!wrapping.empty()) rowsDirty_ = true;
-  DropLayouts();
+  MoveLayouts([&](size_t l) { return std::binary_search(changed.begin(), changed.end(), l) ? kNoLine : l; });
   accHead_ = std::min(accHead_, from);
   accTail_ = std::min(accTail_, length - from - n);
   SelectionChanged();
@@ -422,6 +442,17 @@ void QtProofView::Sync() const {
   DropLayouts();
   rowsDirty_ = true;
   crlfDirty_ = true;
+}
+
+// Each layout kept goes to the line it now belongs to (its text, formats and
+// the width unchanged), those of lines read again go.
+void QtProofView::MoveLayouts(const std::function<size_t(size_t)>& lineNow) const {
+  decltype(layouts_) kept;
+  for (auto& [line, layout] : layouts_) {
+    const size_t now = lineNow(static_cast<size_t>(line));
+    if (now != kNoLine) kept.emplace(static_cast<int>(now), std::move(layout));
+  }
+  layouts_.swap(kept);
 }
 
 // The layouts go with their table's buckets once it has grown past what one

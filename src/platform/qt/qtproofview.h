@@ -231,6 +231,8 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   const QFont& FontOf(uint32_t id) const;
   const QTextCharFormat& CharFormatOf(uint32_t id) const;
   void DropLayouts() const;
+  static constexpr size_t kNoLine = SIZE_MAX;
+  void MoveLayouts(const std::function<size_t(size_t)>& lineNow) const;
   // The layout of a line at the current width, made on first use; makes
   // the line's rows exact.
   const QTextLayout& LayoutOf(int line) const;
