@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -277,32 +278,37 @@ bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
   const int32_t length = model_.TextLength();
   if (from < 0 || n > length - from || !Synced()) return false;
   // Mostly the same characters: eight at a time are compared, and only
-  // where they differ is each looked at. The lines that may wrap and whose
-  // characters change are noted, to be estimated afresh.
+  // the characters that differ are looked at. The lines whose characters
+  // change are noted (those that may wrap, to be estimated afresh).
   auto byStart = [](int32_t p, const Line& l) { return p < l.start; };
   size_t line = static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), from, byStart) - lines_.begin()) - 1;
   std::vector<size_t> wrapping, changed;
   const char* was = t.data() + from;
   const char* now = text.data();
-  for (int32_t i = 0; i < n;) {
-    uint64_t a = 0, b = 0;
-    if (i + 8 <= n) {
-      std::memcpy(&a, was + i, 8);
-      std::memcpy(&b, now + i, 8);
-      if (a == b) {
-        i += 8;
-        continue;
-      }
-    }
-    for (const int32_t end = std::min(i + 8, n); i < end; ++i) {
-      if (was[i] == now[i]) continue;
-      if (ShapesLines(was[i]) || ShapesLines(now[i])) return false;
-      while (line + 1 < lines_.size() && lines_[line + 1].start <= from + i) ++line;
-      if (!changed.empty() && changed.back() == line) continue;
+  auto differs = [&](int32_t i) {  // false when the change at i is refused
+    if (ShapesLines(was[i]) || ShapesLines(now[i])) return false;
+    while (line + 1 < lines_.size() && lines_[line + 1].start <= from + i) ++line;
+    if (changed.empty() || changed.back() != line) {
       changed.push_back(line);
       if (lines_[line].bound > static_cast<float>(wrapWidth_)) wrapping.push_back(line);
     }
+    return true;
+  };
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, was + i, 8);
+    std::memcpy(&b, now + i, 8);
+    // The bytes that differ, in text order (the lowest byte read first).
+    static_assert(std::endian::native == std::endian::little);
+    for (uint64_t x = a ^ b; x != 0;) {
+      const int byte = std::countr_zero(x) / 8;
+      if (!differs(i + byte)) return false;
+      x &= ~(uint64_t{0xFF} << (8 * byte));
+    }
   }
+  for (; i < n; ++i)
+    if (was[i] != now[i] && !differs(i)) return false;
   model_.OverwriteChars(from, text);
   for (const size_t l : wrapping) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   if (!wrapping.empty()) rowsDirty_ = true;
