@@ -465,7 +465,7 @@ class Redraw {
   Slot* LastDrawing(int k);
   bool KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key);
   bool PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key,
-                       int32_t Number, int32_t Digits);
+                       int32_t Number, int32_t Digits, bool LastShiftOnly = false);
   bool DrawAfresh(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key,
                   int32_t Number, int32_t Digits, bool Collapsed);
   const KeptTokens* FormulaTokens(const std::string& Formula);
@@ -623,7 +623,12 @@ bool Redraw::DrawStatement(int a) {
                      s.Rule, s.Highlight, collapsed, big_, small_};
   const int32_t number = LineNumberArea(s).Number - s.StartLine;
   const int32_t digits = Digits(a);
-  if (KeepDrawing(drawn, s, a, source, key) || PatchRenumbered(drawn, s, a, source, key, number, digits)) {
+  // Once lines were added or taken away above, a line's drawing is first
+  // looked for under its old number: the drawing under its new number is
+  // another line's, and comparing it costs every later line a look at a
+  // drawing it will not take.
+  if ((lastMove_ != 0 && PatchRenumbered(drawn, s, a, source, key, number, digits, true)) ||
+      KeepDrawing(drawn, s, a, source, key) || PatchRenumbered(drawn, s, a, source, key, number, digits)) {
     lastDrawn_ = a;
     Add(drawn->serial, drawn->text, drawn->ids, drawn->origin, drawn->patchedFrom);
     return true;
@@ -662,10 +667,12 @@ bool Redraw::KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view 
 // The renumbered block: the same line drawn last time under another number
 // (moved by an insertion or a deletion above it), patched for its new
 // number and citations. The shifts tried are the one that last found a
-// drawing, then the number of lines added or taken away, then none.
+// drawing (only that one with LastShiftOnly), then the number of lines
+// added or taken away, then none.
 bool Redraw::PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_view Source,
-                             const BlockKey& Key, int32_t Number, int32_t Digits) {
+                             const BlockKey& Key, int32_t Number, int32_t Digits, bool LastShiftOnly) {
   for (const int shift : {lastMove_, moved_, 0}) {
+    if (LastShiftOnly && shift != lastMove_) break;
     Slot* place = LastDrawing(a - shift);
     if (!place) continue;
     BlockDrawing& was = **place;

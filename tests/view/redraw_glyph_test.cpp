@@ -203,6 +203,10 @@ TEST_F(RedrawTest, RedrawOfAChangedViewMatchesAFreshOne) {
   // size, each after the view showed the previous state.
   Put("P1 & P2", kRuleJoin, 1, 2);
   ExpectSameView(S, view);
+  // Lines alike but for their numbers: after the insertion below, each is
+  // drawn under the number the one before it had.
+  Put("x@s", kRuleAxiom);
+  Put("x@s", kRuleAxiom);
   S.Doc.InsertMode = true;
   S.Doc.InsertLine = 9;
   Put("Q", kRuleAxiom);
