@@ -25,19 +25,27 @@ void ShiftStmtPositions(StmtRec& s, int32_t by) {
 void FlagStmts(AppState& S, int Line, int& Count) {
   DocState& d = S.Doc;
   auto& st = d.Stmts;
-  for (int i = 1; i <= d.StmtCount; ++i) st[i].DeleteFlag = false;
   Count = 0;
-  if (!ValidLine(d, Line)) return;
+  if (!ValidLine(d, Line)) {
+    for (int i = 1; i <= d.StmtCount; ++i) st[i].DeleteFlag = false;
+    return;
+  }
+  // Every line gets its mark in one pass down: those above Line none, each
+  // later one as it is looked at. A line not yet looked at counts as
+  // unmarked.
+  for (int i = 1; i < Line; ++i) st[i].DeleteFlag = false;
   st[Line].DeleteFlag = true;
   Count = 1;
 
-  auto marked = [&](int k) { return ValidLine(d, k) && st[k].DeleteFlag; };
+  int j = Line + 1;  // the line looked at
+  auto marked = [&](int k) { return k < j && ValidLine(d, k) && st[k].DeleteFlag; };
   // The walks up from j see only lines above j, whose marks are settled by
   // the time j is looked at, so what they find is remembered for later j.
   ScopeIndex scope(d);
 
-  for (int j = Line + 1; j <= d.StmtCount; ++j) {
+  for (; j <= d.StmtCount; ++j) {
     StmtRec& s = st[j];
+    s.DeleteFlag = false;  // the walk from j starts on j itself
     // The arbitrary rules draw on every earlier line's variables, so they go
     // with any deletion above them, uncounted.
     if (s.Rule == kRuleArbCons || s.Rule == kRuleArbAnte || s.Rule == kRuleArbOr ||
@@ -68,10 +76,8 @@ void FlagStmts(AppState& S, int Line, int& Count) {
         }
       });
     }
-    if (mark) {
-      s.DeleteFlag = true;
-      ++Count;
-    }
+    s.DeleteFlag = mark;
+    if (mark) ++Count;
   }
 }
 
