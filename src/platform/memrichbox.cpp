@@ -316,6 +316,10 @@ void MemRichBox::ReplaceRich(int32_t from, int32_t to, std::string_view text,
 void MemRichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
   if (edits.empty()) return;
   const int32_t len = Len();
+  if (!InOrder(edits, len)) {
+    RichBox::ReplaceRanges(edits, table);
+    return;
+  }
   const size_t n = edits.size();
   // The alignment each edit's text takes, as ReplaceRich from the last edit
   // to the first gives it: its paragraph's, read before the text moves;

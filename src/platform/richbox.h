@@ -113,6 +113,10 @@ class RichBox {
   // (alignment and caret included), but a box may move its text once for
   // all of them. The default does exactly that, one at a time.
   virtual void ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table);
+  // The edits are as ReplaceRanges asks, in a text of `length` characters
+  // (each with a format for every character); a box that moves its text
+  // once for them all makes them one at a time otherwise.
+  static bool InOrder(std::span<const RichEdit> edits, int32_t length);
   // Puts `text` over as many characters from `from`, each keeping its
   // format, where the box can do so without laying its lines out again:
   // a box that lays out lines takes it only when no line break or TAB is

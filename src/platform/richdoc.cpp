@@ -156,4 +156,13 @@ void RichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<C
   for (size_t k = edits.size(); k-- > 0;) ReplaceRich(edits[k].from, edits[k].to, edits[k].text, table, edits[k].ids);
 }
 
+bool RichBox::InOrder(std::span<const RichEdit> edits, int32_t length) {
+  int32_t end = 0;
+  for (const RichEdit& e : edits) {
+    if (e.from < end || e.to < e.from || e.to > length || e.ids.size() < e.text.size()) return false;
+    end = e.to;
+  }
+  return true;
+}
+
 }  // namespace qv

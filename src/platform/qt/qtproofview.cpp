@@ -190,6 +190,11 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
   if (edits.empty()) return;
   const int32_t length = model_.TextLength();
   const bool synced = Synced();
+  if (!InOrder(edits, length)) {
+    model_.ReplaceRanges(edits, table);
+    ChangedAll();
+    return;
+  }
   model_.ReplaceRanges(edits, table);
   if (!synced) {
     Changed(edits.front().from, edits.back().to, length);
