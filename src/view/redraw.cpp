@@ -490,6 +490,7 @@ class Redraw {
   std::vector<Slot> old_;
   std::vector<Slot>* before_ = nullptr;
   int lastMove_ = 0;  // the shift that last found an old drawing
+  bool renumbering_ = false;  // the last drawing taken again was patched, not kept
 
   std::vector<Piece> pieces_;
   // While the view holds what the last redraw gave it, the pieces at the
@@ -623,11 +624,11 @@ bool Redraw::DrawStatement(int a) {
                      s.Rule, s.Highlight, collapsed, big_, small_};
   const int32_t number = LineNumberArea(s).Number - s.StartLine;
   const int32_t digits = Digits(a);
-  // Once lines were added or taken away above, a line's drawing is first
-  // looked for under its old number: the drawing under its new number is
-  // another line's, and comparing it costs every later line a look at a
-  // drawing it will not take.
-  if ((lastMove_ != 0 && PatchRenumbered(drawn, s, a, source, key, number, digits, true)) ||
+  // While the lines before it were drawn renumbered (lines added or taken
+  // away above), a line's drawing is first looked for under its old number:
+  // the drawing under its new number is another line's, and comparing it
+  // would cost every later line a look at a drawing it will not take.
+  if ((renumbering_ && lastMove_ != 0 && PatchRenumbered(drawn, s, a, source, key, number, digits, true)) ||
       KeepDrawing(drawn, s, a, source, key) || PatchRenumbered(drawn, s, a, source, key, number, digits)) {
     lastDrawn_ = a;
     Add(drawn->serial, drawn->text, drawn->ids, drawn->origin, drawn->patchedFrom);
@@ -656,6 +657,7 @@ bool Redraw::KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view 
   BlockDrawing& d = *Drawn;
   d.origin = 0;
   d.patchedFrom = 0;
+  renumbering_ = false;
   if (d.key.big != big_ || d.key.small != small_) {
     Resize(cache_.table, d.ids, d.key.big, d.key.small, big_, small_, resizeFrom_, resizeTo_);
     d.key = Key;
@@ -687,6 +689,7 @@ bool Redraw::PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_v
       was.patchedFrom = serial;
       if (place != &Drawn) Drawn = std::move(*place);
       lastMove_ = shift;
+      renumbering_ = true;
       Drawn->serial = ++cache_.serials;
       return true;
     }
