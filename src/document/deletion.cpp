@@ -25,19 +25,27 @@ void ShiftStmtPositions(StmtRec& s, int32_t by) {
 void FlagStmts(AppState& S, int Line, int& Count) {
   DocState& d = S.Doc;
   auto& st = d.Stmts;
-  for (int i = 1; i <= d.StmtCount; ++i) st[i].DeleteFlag = false;
   Count = 0;
-  if (!ValidLine(d, Line)) return;
+  if (!ValidLine(d, Line)) {
+    for (int i = 1; i <= d.StmtCount; ++i) st[i].DeleteFlag = false;
+    return;
+  }
+  // Every line gets its mark in one pass down: those above Line none, each
+  // later one as it is looked at. A line not yet looked at counts as
+  // unmarked.
+  for (int i = 1; i < Line; ++i) st[i].DeleteFlag = false;
   st[Line].DeleteFlag = true;
   Count = 1;
 
-  auto marked = [&](int k) { return ValidLine(d, k) && st[k].DeleteFlag; };
+  int j = Line + 1;  // the line looked at
+  auto marked = [&](int k) { return k < j && ValidLine(d, k) && st[k].DeleteFlag; };
   // The walks up from j see only lines above j, whose marks are settled by
   // the time j is looked at, so what they find is remembered for later j.
   ScopeIndex scope(d);
 
-  for (int j = Line + 1; j <= d.StmtCount; ++j) {
+  for (; j <= d.StmtCount; ++j) {
     StmtRec& s = st[j];
+    s.DeleteFlag = false;  // the walk from j starts on j itself
     // The arbitrary rules draw on every earlier line's variables, so they go
     // with any deletion above them, uncounted.
     if (s.Rule == kRuleArbCons || s.Rule == kRuleArbAnte || s.Rule == kRuleArbOr ||
@@ -68,10 +76,8 @@ void FlagStmts(AppState& S, int Line, int& Count) {
         }
       });
     }
-    if (mark) {
-      s.DeleteFlag = true;
-      ++Count;
-    }
+    s.DeleteFlag = mark;
+    if (mark) ++Count;
   }
 }
 
@@ -164,42 +170,41 @@ void DissolveSubproofsOfMarkedConclusions(AppState& S, int Line) {
 }
 
 // The renumbering: NewLineNo of each kept line is its number once the
-// marked lines are gone (0 for a marked one). Gives the number of kept lines.
+// marked lines are gone (0 for a marked one), and a marked Conclusion
+// reopens its Premise. Gives the number of kept lines.
 int NumberKeptLines(DocState& d) {
+  auto& st = d.Stmts;
   int n = 0;
   for (int k = 1; k <= d.StmtCount; ++k) {
-    StmtRec& s = d.Stmts[k];
+    StmtRec& s = st[k];
     s.NewLineNo = static_cast<int16_t>(s.DeleteFlag ? 0 : ++n);
+    if (s.DeleteFlag && s.Rule == kRuleConclusion && ValidLine(d, s.Arg1)) st[s.Arg1].Arg1 = 0;
   }
   return n;
 }
 
-// The citations follow the renumbering: a marked Conclusion reopens its
-// Premise, and every kept line cites the new numbers.
-void RenumberCitations(DocState& d) {
+// The citations of kept line k follow the renumbering (a link cleared by a
+// reopened Premise stays 0).
+void RenumberCitations(DocState& d, int k) {
   auto& st = d.Stmts;
-  auto newNo = [&](int k) -> int16_t { return ValidLine(d, k) ? st[k].NewLineNo : 0; };
-  for (int k = 1; k <= d.StmtCount; ++k) {
-    StmtRec& s = st[k];
-    if (s.DeleteFlag) {
-      if (s.Rule == kRuleConclusion && ValidLine(d, s.Arg1)) st[s.Arg1].Arg1 = 0;
-    } else {
-      if (s.Arg1 > 0) s.Arg1 = newNo(s.Arg1);
-      if (s.Arg2 > 0) s.Arg2 = newNo(s.Arg2);
-    }
-  }
+  auto newNo = [&](int c) -> int16_t { return ValidLine(d, c) ? st[c].NewLineNo : 0; };
+  StmtRec& s = st[k];
+  if (s.DeleteFlag) return;
+  if (s.Arg1 > 0) s.Arg1 = newNo(s.Arg1);
+  if (s.Arg2 > 0) s.Arg2 = newNo(s.Arg2);
 }
 
-// The proof text in one pass: the marked blocks dropped, and each kept block
-// given its new number and the rule text of its new citations, its
-// positions moved to where it now stands. (The view positions are worked
-// out afresh at the end.)
-void RewriteProofText(DocState& d) {
+// The proof text in one pass, with the citations: the marked blocks
+// dropped, and each kept block given its new number and the rule text of
+// its new citations, its positions moved to where it now stands. (The view
+// positions are worked out afresh at the end.)
+void RenumberCitationsAndRewriteProofText(DocState& d) {
   const std::string& old = d.ProofText;
   std::string text;
   text.reserve(old.size());
   int32_t pos = 1;  // the next character of the old text to copy
   for (int k = 1; k <= d.StmtCount; ++k) {
+    RenumberCitations(d, k);
     StmtRec& s = d.Stmts[k];
     if (s.StartLine > pos) text.append(old, static_cast<size_t>(pos - 1), static_cast<size_t>(s.StartLine - pos));
     pos = s.EndRule + 5;
@@ -256,8 +261,7 @@ void DropMarkedLines(DocState& d, int Kept) {
   }
   st.resize(static_cast<size_t>(Kept) + 1);
   st[0] = StmtRec{};
-  d.StmtCount = Kept;
-  for (int k = 1; k <= d.StmtCount; ++k) st[k].DeleteFlag = false;
+  d.StmtCount = Kept;  // none of them marked: only unmarked lines were kept
 }
 
 }  // namespace
@@ -266,8 +270,7 @@ void RemoveMarkedStmts(AppState& S, int Line) {
   DocState& d = S.Doc;
   DissolveSubproofsOfMarkedConclusions(S, Line);
   const int kept = NumberKeptLines(d);
-  RenumberCitations(d);
-  RewriteProofText(d);
+  RenumberCitationsAndRewriteProofText(d);
   ShowLastKept(d);
   KeepOrEndInsertMode(S, kept);
   DropMarkedLines(d, kept);

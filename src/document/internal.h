@@ -12,11 +12,15 @@ namespace qv {
 
 // Calls Each with each name of a " a b " variable list, in list order,
 // without copying them (VarListNames in document.h gives copies).
+// The names are short: each blank is looked for character by character,
+// which costs less than a library search a name.
 template <class EachName>
 void ForEachVarName(std::string_view List, EachName Each) {
+  const size_t n = List.size();
   size_t from = 0;
-  while (from < List.size()) {
-    const size_t blank = std::min(List.find(' ', from), List.size());
+  while (from < n) {
+    size_t blank = from;
+    while (blank < n && List[blank] != ' ') ++blank;
     if (blank > from) Each(List.substr(from, blank - from));
     from = blank + 1;
   }

@@ -1,6 +1,7 @@
 // The canonical statement layout: a parse tree printed with the brackets its
 // binding levels require, and the user's line breaks before connectives put
 // back; where a statement's line number stands.
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ void AppendRenumberedBlock(std::string& Out, const std::string& Old, StmtRec& s,
   const int32_t newStart = static_cast<int32_t>(Out.size()) + 1;
   // The comment and the indentation, then the new number and its TAB.
   Out.append(Old, static_cast<size_t>(s.StartLine - 1), static_cast<size_t>(number - s.StartLine));
-  Out += std::to_string(Number);
-  Out += '\t';
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, Number).ptr;
+  *written = '\t';
+  Out.append(digits, static_cast<size_t>(written - digits) + 1);
   // The formula and its rule line's CR LF and TABs, then the new rule text.
   const int32_t stmtShift = static_cast<int32_t>(Out.size()) + 1 - s.StartStmt;
   Out.append(Old, static_cast<size_t>(s.StartStmt - 1), static_cast<size_t>(s.StartRule - s.StartStmt));

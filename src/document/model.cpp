@@ -1,6 +1,7 @@
 // The statement table and the proof text kept in step: the rule text of a
 // line, the view positions of the visible blocks, the Introduction length and
 // the checker of every layout invariant.
+#include <algorithm>
 #include <string>
 
 #include "document/document.h"
@@ -11,16 +12,21 @@ namespace qv {
 void AppendRuleText(std::string& Out, const StmtRec& s) {
   if (s.Rule == kRuleConclusion) Out += "4 ";
   if (s.Rule >= 0 && s.Rule < static_cast<int>(RuleNames.size())) Out += RuleNames[s.Rule];
+  // The citations go in with one append: a renumbering writes them for
+  // every later line.
+  char cites[16];  // ", " and at most five digits, twice
+  size_t n = 0;
   auto cite = [&](int line) {
-    char digits[8];
-    int n = 0;
-    for (; line > 0; line /= 10) digits[n++] = static_cast<char>('0' + line % 10);
-    Out += ", ";
-    while (n > 0) Out += digits[--n];
+    cites[n++] = ',';
+    cites[n++] = ' ';
+    const size_t first = n;
+    for (; line > 0; line /= 10) cites[n++] = static_cast<char>('0' + line % 10);
+    std::reverse(cites + first, cites + n);
   };
   // A Premise's Arg1 is the line of the Conclusion that closed it, not a citation.
   if (s.Rule != kRulePremise && s.Arg1 > 0) cite(s.Arg1);
   if (s.Arg2 > 0) cite(s.Arg2);
+  Out.append(cites, n);
 }
 
 std::string RuleTextOf(const StmtRec& s) {

@@ -2,7 +2,6 @@
 // the innermost open premise?
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <tuple>
 
 #include "document/document.h"
@@ -50,13 +49,10 @@ ScopeIndex::ScopeIndex(const DocState& d)
     : d_(d), premise_(d.Stmts.size(), -1), names_(d.Stmts.size(), -1), idSpan_(d.Stmts.size(), {0, -1}),
       nodes_(2) {
   nodes_[1].child.fill(1);
-  // Deep enough for as many names as the lists hold now, counted by their
-  // blanks (" a b " has one more than names) without looking any up: ids
-  // are given as the walks meet the names, and a list filled in later that
-  // brings more makes NamesFrom deepen the sets.
-  size_t names = 0;
-  for (const StmtRec& s : d.Stmts) names += static_cast<size_t>(std::count(s.FreeVars.begin(), s.FreeVars.end(), ' '));
-  while ((size_t{1} << bits_) < names) bits_ += kBits;
+  // The sets start shallow: ids are given as the walks meet the names, and
+  // NamesFrom deepens the sets when there are more than they hold. Counting
+  // every list's names beforehand would count each name as often as lines
+  // use it, and make every set deeper (every lookup slower) than its names need.
 }
 
 int ScopeIndex::InnermostPremise(int Line) {
@@ -177,10 +173,10 @@ std::span<const int> ScopeIndex::IdsOf(int Line) {
 
 uint64_t ScopeIndex::NameIds::Pack(std::string_view Name) {
   if (Name.empty() || Name.size() > 7) return 0;
-  uint64_t key = 0;
-  std::memcpy(&key, Name.data(), Name.size());
   // The length in the top byte keeps names apart that differ only in NULs.
-  return key | (static_cast<uint64_t>(Name.size()) << 56);
+  uint64_t key = static_cast<uint64_t>(Name.size()) << 56;
+  for (size_t i = 0; i < Name.size(); ++i) key |= static_cast<uint64_t>(static_cast<unsigned char>(Name[i])) << (8 * i);
+  return key;
 }
 
 size_t ScopeIndex::NameIds::Slot(uint64_t Key) const {

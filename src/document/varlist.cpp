@@ -61,9 +61,21 @@ bool InList(const std::string& List, std::string_view Name) {
   // for every variable of every statement the redraw colours. No name is
   // empty, so the empty name is in no list.
   if (Name.empty() || List.size() < Name.size() + 2) return false;
-  for (size_t pos = List.find(Name, 1); pos != std::string::npos; pos = List.find(Name, pos + 1)) {
-    if (List[pos - 1] == ' ' && pos + Name.size() < List.size() && List[pos + Name.size()] == ' ')
-      return true;
+  const size_t n = List.size(), len = Name.size();
+  for (const char c : Name)
+    if (c == ' ') {  // no variable's name, but found as the text " Name " would be
+      for (size_t pos = List.find(Name, 1); pos != std::string::npos; pos = List.find(Name, pos + 1))
+        if (List[pos - 1] == ' ' && pos + len < n && List[pos + len] == ' ') return true;
+      return false;
+    }
+  // Name by name: the names are short, and a name of another length is
+  // passed over without a comparison.
+  size_t from = 0;
+  while (from < n) {
+    size_t blank = from;
+    while (blank < n && List[blank] != ' ') ++blank;
+    if (blank - from == len && from > 0 && blank < n && List.compare(from, len, Name) == 0) return true;
+    from = blank + 1;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 #include "platform/memrichbox.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qv {
 
@@ -310,6 +311,83 @@ void MemRichBox::ReplaceRich(int32_t from, int32_t to, std::string_view text,
     }
     out[i] = m;
   }
+}
+
+void MemRichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
+  if (edits.empty()) return;
+  const int32_t len = Len();
+  if (!InOrder(edits, len)) {
+    RichBox::ReplaceRanges(edits, table);
+    return;
+  }
+  const size_t n = edits.size();
+  // The alignment each edit's text takes, as ReplaceRich from the last edit
+  // to the first gives it: its paragraph's, read before the text moves;
+  // where the paragraph begins at the edit, that of the character after it
+  // once the later edits are made (the alignment of the end when none is).
+  std::vector<Align> aligns(n);
+  std::optional<Align> atNext;  // the character at the next edit's start, once it is made
+  int32_t nextFrom = -1;
+  for (size_t k = n; k-- > 0;) {
+    const RichEdit& e = edits[k];
+    std::optional<Align> after;
+    if (k + 1 < n && e.to == nextFrom)
+      after = atNext;
+    else if (e.to < len)
+      after = table_[fmt_[e.to]].align;
+    const int32_t start = ParagraphStart(e.from);
+    aligns[k] = start < e.from ? table_[fmt_[start]].align : after.value_or(tailAlign_);
+    atNext = e.text.empty() ? after : std::optional<Align>(aligns[k]);
+    nextFrom = e.from;
+  }
+  // The text between the edits moves once, by what the edits before it
+  // added or took away: a stretch moving towards the front is moved after
+  // those in front of it, one moving towards the end after those behind it,
+  // so no stretch is written over before it has moved.
+  std::vector<int64_t> shift(n + 1, 0);  // of the stretch after edit k - 1
+  for (size_t k = 0; k < n; ++k)
+    shift[k + 1] = shift[k] + static_cast<int64_t>(edits[k].text.size()) - (edits[k].to - edits[k].from);
+  const size_t need = static_cast<size_t>(len + shift[n]);
+  if (need > text_.size()) {
+    if (need > text_.capacity()) text_.reserve(need + need / 8);
+    if (need > fmt_.capacity()) fmt_.reserve(need + need / 8);
+    text_.resize(need);
+    fmt_.resize(need);
+  }
+  auto move = [&](size_t k) {  // the stretch after edit k - 1
+    const int32_t from = edits[k - 1].to, to = k < n ? edits[k].from : len;
+    if (to <= from || shift[k] == 0) return;
+    std::memmove(text_.data() + from + shift[k], text_.data() + from, static_cast<size_t>(to - from));
+    std::memmove(fmt_.data() + from + shift[k], fmt_.data() + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+  };
+  for (size_t k = 1; k <= n; ++k)
+    if (shift[k] < 0) move(k);
+  for (size_t k = n; k >= 1; --k)
+    if (shift[k] > 0) move(k);
+  // Each format of the table interned once for each alignment it takes.
+  constexpr size_t kAligns = 3;
+  std::vector<uint32_t> mine(table.size() * kAligns, UINT32_MAX);
+  for (size_t k = 0; k < n; ++k) {
+    const RichEdit& e = edits[k];
+    const size_t at = static_cast<size_t>(e.from + shift[k]);
+    std::memcpy(text_.data() + at, e.text.data(), e.text.size());
+    uint32_t* out = fmt_.data() + at;
+    for (size_t i = 0; i < e.text.size(); ++i) {
+      uint32_t& m = mine[e.ids[i] * kAligns + static_cast<size_t>(aligns[k])];
+      if (m == UINT32_MAX) {
+        CharFormat g = table[e.ids[i]];
+        g.align = aligns[k];
+        m = Intern(g);
+      }
+      out[i] = m;
+    }
+  }
+  text_.resize(need);
+  fmt_.resize(need);
+  revision_ = NextRevision();
+  selStart_ = edits[0].from + static_cast<int32_t>(edits[0].text.size());
+  selLength_ = 0;
+  caretFmt_.reset();
 }
 
 bool MemRichBox::OverwriteChars(int32_t from, std::string_view text) {

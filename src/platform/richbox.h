@@ -100,6 +100,23 @@ class RichBox {
   // none. The default goes through SetSelRichText.
   virtual void ReplaceRich(int32_t from, int32_t to, std::string_view text,
                            const std::vector<CharFormat>& table, std::span<const uint8_t> ids);
+  // One replacement of ReplaceRanges: [from, to) of the text as it stands
+  // before any of them, by `text`, character i in table[ids[i]].
+  struct RichEdit {
+    int32_t from = 0, to = 0;
+    std::string_view text;
+    std::span<const uint8_t> ids;
+  };
+  // Several replacements at once, in order of their ranges, none reaching
+  // into the next (they may touch) and each splitting no CR LF: the box ends
+  // as ReplaceRich of each, from the last to the first, would leave it
+  // (alignment and caret included), but a box may move its text once for
+  // all of them. The default does exactly that, one at a time.
+  virtual void ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table);
+  // The edits are as ReplaceRanges asks, in a text of `length` characters
+  // (each with a format for every character); a box that moves its text
+  // once for them all makes them one at a time otherwise.
+  static bool InOrder(std::span<const RichEdit> edits, int32_t length);
   // Puts `text` over as many characters from `from`, each keeping its
   // format, where the box can do so without laying its lines out again:
   // a box that lays out lines takes it only when no line break or TAB is

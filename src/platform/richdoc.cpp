@@ -152,4 +152,17 @@ void RichBox::ReplaceRich(int32_t from, int32_t to, std::string_view text,
     SetSelRichText(EncodeRichDoc(doc));
 }
 
+void RichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
+  for (size_t k = edits.size(); k-- > 0;) ReplaceRich(edits[k].from, edits[k].to, edits[k].text, table, edits[k].ids);
+}
+
+bool RichBox::InOrder(std::span<const RichEdit> edits, int32_t length) {
+  int32_t end = 0;
+  for (const RichEdit& e : edits) {
+    if (e.from < end || e.to < e.from || e.to > length || e.ids.size() < e.text.size()) return false;
+    end = e.to;
+  }
+  return true;
+}
+
 }  // namespace qv

@@ -95,14 +95,18 @@ struct BlockDrawing {
   // changing its length, its line breaks or its formats: the serial it had
   // before, so the view can take the new characters in place. Else 0.
   uint64_t origin = 0;
+  // When this redraw patched it, whatever changed: the serial it had before,
+  // so the view can replace just its characters. Else 0.
+  uint64_t patchedFrom = 0;
 };
 
 // A piece of the view as given to it: the Introduction or a block, by its
-// drawing's serial, length and origin (see BlockDrawing).
+// drawing's serial, length, origin and patchedFrom (see BlockDrawing).
 struct ShownPiece {
   uint64_t serial;
   size_t size;
   uint64_t origin;
+  uint64_t patchedFrom;
 };
 
 }  // namespace
@@ -230,11 +234,14 @@ std::vector<int> ModelFormatIndexes(const MemRichBox& Model, const std::vector<C
 // Brings the view to Text in the formats Table[Ids[i]], replacing only the
 // range between the longest unchanged start and the longest unchanged end.
 // Text stands for the view between its first Head and its last Tail
-// characters, which the caller knows to be as they should be. The view's
-// current contents are read from its in-memory model when it has one, else
-// from its snapshot (and then Head and Tail must be 0).
+// characters, which the caller knows to be as they should be but for the
+// replacements Later (in order, in the view's present positions, all in the
+// last Tail characters), made together with that range. The view's current
+// contents are read from its in-memory model when it has one, else from its
+// snapshot (and then Head and Tail must be 0).
 void ShowInView(RichBox& V, std::string_view Text, std::span<const uint8_t> Ids,
-                const std::vector<Fmt>& Table, int Size, size_t Head = 0, size_t Tail = 0) {
+                const std::vector<Fmt>& Table, int Size, size_t Head = 0, size_t Tail = 0,
+                std::vector<RichBox::RichEdit> Later = {}) {
   const std::vector<CharFormat> formats = CharFormatsOf(Table);
   const MemRichBox* model = V.Model();
   RichDoc cur;
@@ -268,16 +275,25 @@ void ShowInView(RichBox& V, std::string_view Text, std::span<const uint8_t> Ids,
   // Never split a line break between the kept and the replaced part.
   if (p > 0 && Text[p - 1] == '\r') --p;
   if (s > 0 && Text[lenD - s] == '\n') --s;
-  if (known && p == lenC && p == lenD) return;  // already showing exactly this
+  if (known && p == lenC && p == lenD) {  // already showing exactly this, but for Later
+    if (!Later.empty()) V.ReplaceRanges(Later, formats);
+    return;
+  }
 
-  if (!known || (Head + p == 0 && Tail + s == 0)) {
+  if (!known || (Head + p == 0 && Tail + s == 0)) {  // Tail 0: Later is empty
     V.SetDefaultFont(kTextFont, Size);
     V.SetText("");
     V.ReplaceRich(0, 0, Text, formats, Ids);
     return;
   }
-  V.ReplaceRich(static_cast<int32_t>(Head + p), static_cast<int32_t>(Head + lenC - s),
-                Text.substr(p, lenD - s - p), formats, Ids.subspan(p, lenD - s - p));
+  const RichBox::RichEdit range{static_cast<int32_t>(Head + p), static_cast<int32_t>(Head + lenC - s),
+                                Text.substr(p, lenD - s - p), Ids.subspan(p, lenD - s - p)};
+  if (Later.empty()) {
+    V.ReplaceRich(range.from, range.to, range.text, formats, range.ids);
+    return;
+  }
+  Later.insert(Later.begin(), range);
+  V.ReplaceRanges(Later, formats);
 }
 
 // Turns the drawing D of a block into the drawing of a block that differs
@@ -449,13 +465,14 @@ class Redraw {
   Slot* LastDrawing(int k);
   bool KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key);
   bool PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key,
-                       int32_t Number, int32_t Digits);
+                       int32_t Number, int32_t Digits, bool LastShiftOnly = false);
   bool DrawAfresh(Slot& Drawn, const StmtRec& s, int a, std::string_view Source, const BlockKey& Key,
                   int32_t Number, int32_t Digits, bool Collapsed);
   const KeptTokens* FormulaTokens(const std::string& Formula);
   void StyleFormula(std::string& Block, const StmtRec& s, const KeptTokens& Tokens);
   void StyleRuleText(std::string& Block, const StmtRec& s, bool Collapsed);
-  void Add(uint64_t Serial, const std::string& Text, const std::vector<uint8_t>& Ids, uint64_t Origin = 0);
+  void Add(uint64_t Serial, const std::string& Text, const std::vector<uint8_t>& Ids, uint64_t Origin = 0,
+           uint64_t PatchedFrom = 0);
 
   AppState& S_;
   const DocState& d_;
@@ -473,6 +490,7 @@ class Redraw {
   std::vector<Slot> old_;
   std::vector<Slot>* before_ = nullptr;
   int lastMove_ = 0;  // the shift that last found an old drawing
+  bool renumbering_ = false;  // the last drawing taken again was patched, not kept
 
   std::vector<Piece> pieces_;
   // While the view holds what the last redraw gave it, the pieces at the
@@ -526,9 +544,10 @@ Redraw::Redraw(AppState& S)
 // A piece of the view, after those drawn before it. Its text goes into the
 // view's changed part unless it and every piece before it are what the
 // view was last given.
-void Redraw::Add(uint64_t Serial, const std::string& Text, const std::vector<uint8_t>& Ids, uint64_t Origin) {
+void Redraw::Add(uint64_t Serial, const std::string& Text, const std::vector<uint8_t>& Ids, uint64_t Origin,
+                 uint64_t PatchedFrom) {
   const size_t k = pieces_.size();
-  pieces_.push_back({Serial, Text.size(), Origin});
+  pieces_.push_back({Serial, Text.size(), Origin, PatchedFrom});
   if (headOpen_ && k < cache_.shown.size() && cache_.shown[k].serial == Serial) {
     ++head_;
     keptHead_ += Text.size();
@@ -605,9 +624,14 @@ bool Redraw::DrawStatement(int a) {
                      s.Rule, s.Highlight, collapsed, big_, small_};
   const int32_t number = LineNumberArea(s).Number - s.StartLine;
   const int32_t digits = Digits(a);
-  if (KeepDrawing(drawn, s, a, source, key) || PatchRenumbered(drawn, s, a, source, key, number, digits)) {
+  // While the lines before it were drawn renumbered (lines added or taken
+  // away above), a line's drawing is first looked for under its old number:
+  // the drawing under its new number is another line's, and comparing it
+  // would cost every later line a look at a drawing it will not take.
+  if ((renumbering_ && lastMove_ != 0 && PatchRenumbered(drawn, s, a, source, key, number, digits, true)) ||
+      KeepDrawing(drawn, s, a, source, key) || PatchRenumbered(drawn, s, a, source, key, number, digits)) {
     lastDrawn_ = a;
-    Add(drawn->serial, drawn->text, drawn->ids, drawn->origin);
+    Add(drawn->serial, drawn->text, drawn->ids, drawn->origin, drawn->patchedFrom);
     return true;
   }
   return DrawAfresh(drawn, s, a, source, key, number, digits, collapsed);
@@ -632,6 +656,8 @@ bool Redraw::KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view 
   // so the drawing only changes sizes.
   BlockDrawing& d = *Drawn;
   d.origin = 0;
+  d.patchedFrom = 0;
+  renumbering_ = false;
   if (d.key.big != big_ || d.key.small != small_) {
     Resize(cache_.table, d.ids, d.key.big, d.key.small, big_, small_, resizeFrom_, resizeTo_);
     d.key = Key;
@@ -643,10 +669,12 @@ bool Redraw::KeepDrawing(Slot& Drawn, const StmtRec& s, int a, std::string_view 
 // The renumbered block: the same line drawn last time under another number
 // (moved by an insertion or a deletion above it), patched for its new
 // number and citations. The shifts tried are the one that last found a
-// drawing, then the number of lines added or taken away, then none.
+// drawing (only that one with LastShiftOnly), then the number of lines
+// added or taken away, then none.
 bool Redraw::PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_view Source,
-                             const BlockKey& Key, int32_t Number, int32_t Digits) {
+                             const BlockKey& Key, int32_t Number, int32_t Digits, bool LastShiftOnly) {
   for (const int shift : {lastMove_, moved_, 0}) {
+    if (LastShiftOnly && shift != lastMove_) break;
     Slot* place = LastDrawing(a - shift);
     if (!place) continue;
     BlockDrawing& was = **place;
@@ -658,8 +686,10 @@ bool Redraw::PatchRenumbered(Slot& Drawn, const StmtRec& s, int a, std::string_v
       // The same length and number width: the rule text kept its length too,
       // and with it every format and line break.
       was.origin = was.text.size() == size && was.digits == digits ? serial : 0;
+      was.patchedFrom = serial;
       if (place != &Drawn) Drawn = std::move(*place);
       lastMove_ = shift;
+      renumbering_ = true;
       Drawn->serial = ++cache_.serials;
       return true;
     }
@@ -716,6 +746,7 @@ bool Redraw::DrawAfresh(Slot& Place, const StmtRec& s, int a, std::string_view S
   Drawn.valid = true;
   Drawn.serial = ++cache_.serials;
   Drawn.origin = 0;
+  Drawn.patchedFrom = 0;
   Add(Drawn.serial, Drawn.text, Drawn.ids);
   return true;
 }
@@ -797,17 +828,35 @@ void Redraw::ShowPieces() {
   std::string& text = cache_.viewText;
   std::vector<uint8_t>& ids = cache_.viewIds;
   // The pieces at the end that the view was last given are left alone too,
-  // and so are those patched in place just before them when the view takes
-  // their characters where they stand (after an insertion or a deletion
-  // above them: every later number, and the citations, changed, not the
-  // layout). The changed part drops them all.
-  size_t keptTail = 0;
+  // and so are those patched just before them (after an insertion or a
+  // deletion above them: every later number, and the citations, changed,
+  // not the layout): where the view takes their characters where they
+  // stand, they go in place; those that changed their length (a number or
+  // a citation with a digit more or less) are replaced one by one, with the
+  // changed part. The changed part drops them all.
+  size_t keptTail = 0, shownTail = 0;  // the characters it drops, as drawn and as the view shows them
+  std::vector<RichBox::RichEdit> later;
   if (asShown_) {
     const auto& was = cache_.shown;
     const int32_t shownLength = model->TextLength();
-    size_t sameChars = 0;            // the run at the end shown as it is
-    size_t tail = 0, tailChars = 0;  // with the pieces patched in place
+    size_t tail = 0, tailChars = 0, tailDrawn = 0;  // the pieces paired from the end, their characters in the view and drawn
     bool patched = false;
+    // Each stretch of pieces that goes in place: where it starts in the view
+    // and in the text drawn, and its length; the one being gathered ends
+    // runEnd characters before the view's end.
+    struct Run {
+      int32_t at;
+      size_t offset, size;
+    };
+    std::vector<Run> runs;
+    size_t runEnd = 0;
+    bool runChanged = false;
+    auto closeRun = [&] {
+      if (runChanged)
+        runs.push_back({static_cast<int32_t>(static_cast<size_t>(shownLength) - tailChars), text.size() - tailDrawn,
+                        tailChars - runEnd});
+      runChanged = false;
+    };
     std::vector<int> byModelId;  // the model's format table -> cache_.table, made when first needed
     // A piece drawn otherwise (the same line drawn afresh because its old
     // drawing went to a line above it with the same text) still goes in
@@ -826,26 +875,41 @@ void Redraw::ShowPieces() {
     while (tail < pieces_.size() - head_ && tail < was.size() - head_) {
       const Piece& now = pieces_[pieces_.size() - 1 - tail];
       const Piece& old = was[was.size() - 1 - tail];
+      const size_t offset = text.size() - tailDrawn - now.size;
+      const auto at = static_cast<int32_t>(static_cast<size_t>(shownLength) - tailChars - old.size);
       if (now.serial != old.serial) {
-        if (now.size != old.size) break;
-        if (now.origin == 0 || now.origin != old.serial) {
-          const size_t offset = text.size() - tailChars - now.size;
-          const auto at = static_cast<int32_t>(static_cast<size_t>(shownLength) - tailChars - old.size);
-          if (!fitsInPlace(offset, at, now.size)) break;
+        const bool inPlace = now.size == old.size && ((now.origin != 0 && now.origin == old.serial) ||
+                                                      fitsInPlace(offset, at, now.size));
+        if (inPlace) {
+          runChanged = true;
+        } else {
+          if (now.patchedFrom == 0 || now.patchedFrom != old.serial) break;
+          closeRun();
+          later.push_back({at, at + static_cast<int32_t>(old.size), std::string_view(text).substr(offset, now.size),
+                           std::span<const uint8_t>(ids).subspan(offset, now.size)});
+          runEnd = tailChars + old.size;
         }
         patched = true;
       }
       tailChars += old.size;
+      tailDrawn += now.size;
       ++tail;
-      if (!patched) sameChars = tailChars;
+      if (!patched) runEnd = tailChars;  // shown as it is: nothing to put in place
     }
-    keptTail = sameChars;
-    if (patched && view->OverwriteChars(static_cast<int32_t>(static_cast<size_t>(shownLength) - tailChars),
-                                        std::string_view(text).substr(text.size() - tailChars)))
-      keptTail = tailChars;
+    closeRun();
+    // A stretch the view does not take in place is replaced as well.
+    for (const Run& r : runs)
+      if (!view->OverwriteChars(r.at, std::string_view(text).substr(r.offset, r.size)))
+        later.push_back({r.at, r.at + static_cast<int32_t>(r.size), std::string_view(text).substr(r.offset, r.size),
+                         std::span<const uint8_t>(ids).subspan(r.offset, r.size)});
+    std::sort(later.begin(), later.end(),
+              [](const RichBox::RichEdit& a, const RichBox::RichEdit& b) { return a.from < b.from; });
+    keptTail = tailDrawn;
+    shownTail = tailChars;
   }
   ShowInView(*view, std::string_view(text).substr(0, text.size() - keptTail),
-             std::span<const uint8_t>(ids).first(ids.size() - keptTail), cache_.table, big_, keptHead_, keptTail);
+             std::span<const uint8_t>(ids).first(ids.size() - keptTail), cache_.table, big_, keptHead_, shownTail,
+             std::move(later));
   cache_.shown = std::move(pieces_);
   cache_.shownIn = model;
   cache_.shownRevision = model ? model->Revision() : 0;

@@ -104,9 +104,12 @@ TEST_F(DeletionTest, DeletingTheLastLineOfASubProofTakesItsConclusion) {
   Put("A & B", kRuleJoin, 1, 2);
   Close(2, "B => A & B");
   Put("C", kRuleAxiom);  // 5
+  // Marks left over from a marking given up change nothing.
+  for (int k = 1; k <= 5; ++k) S.Doc.Stmts[k].DeleteFlag = true;
   int count = 0;
   FlagStmts(S, 3, count);
   EXPECT_EQ(count, 2);
+  EXPECT_FALSE(Line(2).DeleteFlag);
   EXPECT_TRUE(Line(4).DeleteFlag);
   EXPECT_FALSE(Line(5).DeleteFlag);
   DeleteStmts(S, 3);

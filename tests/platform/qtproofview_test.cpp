@@ -613,6 +613,18 @@ TEST_F(View, EditsLeaveTheLinesWhereAFreshViewPutsThem) {
   v.SetSelStart(v.TextLength());
   v.SetSelText("\r\nlast");
   sameAsFresh("a line added at the end");
+  // Several ranges at once: a digit more on one line, a break taken out of
+  // two lines far below, the long line made longer, a line added at the end.
+  const int32_t far = static_cast<int32_t>(v.Text().find("30\t"));
+  const int32_t longLine = static_cast<int32_t>(v.Text().find("www"));
+  const std::string more = "\r\n" + prose;
+  const std::vector<uint8_t> one{1}, two{0, 1}, plain(more.size(), 0);
+  const std::vector<RichBox::RichEdit> edits{{0, 1, "12", two},
+                                             {longLine, longLine + 1, "ww", two},
+                                             {far - 2, far + 1, "X", one},
+                                             {v.TextLength(), v.TextLength(), more, plain}};
+  v.ReplaceRanges(edits, table);
+  sameAsFresh("several ranges replaced at once");
   // Characters put in place, as a renumbering puts them: over the long line
   // that wraps and over a line number. One that would write over a TAB or
   // put a line break in is refused, and the view stays as it was.

@@ -340,6 +340,25 @@ TYPED_TEST(RichBoxTest, ReplaceRichMatchesPastingTheSameRuns) {
   // An empty replacement only deletes.
   b.ReplaceRich(0, 5, "", table, {});
   EXPECT_EQ(b.Text(), "this\r\nnew e\r\nlines part\r\nend");
+  // Several at once, growing and shrinking, two touching at the start of a
+  // centred paragraph (the first takes the alignment of the second's text,
+  // which takes that of the right-aligned paragraph after it), one at the
+  // very end: as the default gives it, one at a time from the last.
+  ref.SetRichText(b.RichText());
+  for (RichBox* box : {static_cast<RichBox*>(&b), static_cast<RichBox*>(&ref)}) {
+    box->SetSelStart(13);
+    box->SetSelAlignment(Align::Right);
+  }
+  const std::vector<uint8_t> two{1, 0}, five{0, 1, 0, 0, 0};
+  const std::vector<RichBox::RichEdit> edits{
+      {0, 2, "", {}}, {6, 6, "ab", two}, {6, 13, "x\r\nyz", five}, {19, 20, "", {}}, {28, 28, "ab", two}};
+  b.ReplaceRanges(edits, table);
+  ref.RichBox::ReplaceRanges(edits, table);
+  EXPECT_EQ(b.Text(), "is\r\nabx\r\nyzlines art\r\nendab");
+  EXPECT_EQ(b.RichText(), ref.RichText());
+  EXPECT_EQ(b.SelStart(), 0);
+  this->Select(4, 0);
+  EXPECT_EQ(b.SelAlignment(), Align::Right);
 }
 
 TYPED_TEST(RichBoxTest, AlignmentBelongsToParagraphs) {

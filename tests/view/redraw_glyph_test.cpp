@@ -203,9 +203,19 @@ TEST_F(RedrawTest, RedrawOfAChangedViewMatchesAFreshOne) {
   // size, each after the view showed the previous state.
   Put("P1 & P2", kRuleJoin, 1, 2);
   ExpectSameView(S, view);
+  // Lines alike but for their numbers: after the insertion below, each is
+  // drawn under the number the one before it had.
+  Put("x@s", kRuleAxiom);
+  Put("x@s", kRuleAxiom);
   S.Doc.InsertMode = true;
   S.Doc.InsertLine = 9;
   Put("Q", kRuleAxiom);
+  ExpectSameView(S, view);
+  // A deletion above it (the Join that cites line 2 goes too): line 10
+  // gets a digit less, the lines after it are patched in place.
+  int count = 0;
+  FlagStmts(S, 2, count);
+  DeleteStmts(S, 2);
   ExpectSameView(S, view);
   S.Doc.InsertMode = false;
   S.Doc.Stmts[14].Visible = false;

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -182,48 +183,141 @@ void QtProofView::ReplaceRich(int32_t from, int32_t to, std::string_view text,
   Changed(std::clamp(from, 0, length), std::clamp(to, std::clamp(from, 0, length), length), length);
 }
 
+// While the line index is up to date, only the lines that the edits touch
+// are read again (those between them only move); otherwise the whole stretch
+// from the first edit to the last waits for the next Sync.
+void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) {
+  if (edits.empty()) return;
+  const int32_t length = model_.TextLength();
+  const bool synced = Synced();
+  if (!InOrder(edits, length)) {
+    model_.ReplaceRanges(edits, table);
+    ChangedAll();
+    return;
+  }
+  model_.ReplaceRanges(edits, table);
+  if (!synced) {
+    Changed(edits.front().from, edits.back().to, length);
+    return;
+  }
+  if (measuredFormats_ != model_.FormatTable().size()) UpdateMetrics();
+  const std::string& t = model_.TextRef();
+  const int32_t newLength = model_.TextLength();
+  auto lineAt = [&](int32_t p) {
+    auto byStart = [](int32_t q, const Line& l) { return q < l.start; };
+    return static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), p, byStart) - lines_.begin()) - 1;
+  };
+  std::vector<Line>& out = fresh_;
+  out.clear();
+  out.reserve(lines_.size() + 64);
+  std::vector<size_t> read;  // the lines of out read afresh
+  struct Group {
+    size_t first, last;  // old lines read again
+    ptrdiff_t added;     // lines added by this group and those before it
+  };
+  std::vector<Group> groups;
+  size_t next = 0;    // the first old line not yet taken
+  int32_t shift = 0;  // how far the text after the edits so far moved
+  for (size_t k = 0; k < edits.size();) {
+    // Old lines a .. b hold edit k and the edits after it that reach into them.
+    const size_t a = lineAt(edits[k].from);
+    size_t b = a;
+    int32_t grow = 0;
+    do {
+      b = lineAt(edits[k].to);
+      grow += static_cast<int32_t>(edits[k].text.size()) - (edits[k].to - edits[k].from);
+      ++k;
+    } while (k < edits.size() && lineAt(edits[k].from) <= b);
+    for (; next < a; ++next) {
+      out.push_back(lines_[next]);
+      out.back().start += shift;
+    }
+    const int32_t from = lines_[a].start + shift;
+    shift += grow;
+    const int32_t to = b + 1 < lines_.size() ? lines_[b + 1].start + shift : newLength + 1;
+    read.push_back(out.size());
+    out.push_back(Line{from});
+    for (size_t p = t.find('\n', static_cast<size_t>(from)); p != std::string::npos && static_cast<int32_t>(p) + 1 < to;
+         p = t.find('\n', p + 1)) {
+      read.push_back(out.size());
+      out.push_back(Line{static_cast<int32_t>(p) + 1});
+    }
+    next = b + 1;
+    groups.push_back({a, b, static_cast<ptrdiff_t>(out.size()) - static_cast<ptrdiff_t>(next)});
+  }
+  for (; next < lines_.size(); ++next) {
+    out.push_back(lines_[next]);
+    out.back().start += shift;
+  }
+  lines_.swap(out);
+  for (const size_t l : read) Measure(lines_[l], LineEnd(static_cast<int>(l)));
+  keptHead_ = keptTail_ = syncedLength_ = newLength;
+  MoveLayouts([&](size_t l) {
+    // The last group that starts at or before line l.
+    const auto g = std::upper_bound(groups.begin(), groups.end(), l, [](size_t x, const Group& y) { return x < y.first; });
+    if (g == groups.begin()) return l;
+    const Group& before = *(g - 1);
+    return l <= before.last ? kNoLine : static_cast<size_t>(static_cast<ptrdiff_t>(l) + before.added);
+  });
+  rowsDirty_ = true;
+  crlfDirty_ = true;
+  accHead_ = std::min(accHead_, edits.front().from);
+  accTail_ = std::min(accTail_, length - edits.back().to);
+  SelectionChanged();
+}
+
+bool QtProofView::Synced() const {
+  return !allDirty_ && keptHead_ >= syncedLength_ && keptTail_ >= syncedLength_ &&
+         syncedLength_ == model_.TextLength() && wrapWidth_ > 0 && !lines_.empty();
+}
+
 // The characters change, their formats, line breaks and TABs do not: every
 // line keeps its start and the bound of its width (which only formats and
 // TABs give), so the line index is not read again. A line that may wrap is
 // estimated afresh, as the text's other changes leave it, and the layouts
-// go. Taken only while the index is up to date with every earlier change.
+// of the lines whose characters change go. Taken only while the index is up
+// to date with every earlier change.
 bool QtProofView::OverwriteChars(int32_t from, std::string_view text) {
   const std::string& t = model_.TextRef();
   const auto n = static_cast<int32_t>(text.size());
   const int32_t length = model_.TextLength();
-  if (from < 0 || n > length - from || allDirty_ || keptHead_ < syncedLength_ || keptTail_ < syncedLength_ ||
-      syncedLength_ != length || wrapWidth_ <= 0 || lines_.empty())
-    return false;
+  if (from < 0 || n > length - from || !Synced()) return false;
   // Mostly the same characters: eight at a time are compared, and only
-  // where they differ is each looked at. The lines that may wrap and whose
-  // characters change are noted, to be estimated afresh.
+  // the characters that differ are looked at. The lines whose characters
+  // change are noted (those that may wrap, to be estimated afresh).
   auto byStart = [](int32_t p, const Line& l) { return p < l.start; };
   size_t line = static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), from, byStart) - lines_.begin()) - 1;
-  std::vector<size_t> wrapping;
+  std::vector<size_t> wrapping, changed;
   const char* was = t.data() + from;
   const char* now = text.data();
-  for (int32_t i = 0; i < n;) {
-    uint64_t a = 0, b = 0;
-    if (i + 8 <= n) {
-      std::memcpy(&a, was + i, 8);
-      std::memcpy(&b, now + i, 8);
-      if (a == b) {
-        i += 8;
-        continue;
-      }
+  auto differs = [&](int32_t i) {  // false when the change at i is refused
+    if (ShapesLines(was[i]) || ShapesLines(now[i])) return false;
+    while (line + 1 < lines_.size() && lines_[line + 1].start <= from + i) ++line;
+    if (changed.empty() || changed.back() != line) {
+      changed.push_back(line);
+      if (lines_[line].bound > static_cast<float>(wrapWidth_)) wrapping.push_back(line);
     }
-    for (const int32_t end = std::min(i + 8, n); i < end; ++i) {
-      if (was[i] == now[i]) continue;
-      if (ShapesLines(was[i]) || ShapesLines(now[i])) return false;
-      while (line + 1 < lines_.size() && lines_[line + 1].start <= from + i) ++line;
-      if (lines_[line].bound > static_cast<float>(wrapWidth_) && (wrapping.empty() || wrapping.back() != line))
-        wrapping.push_back(line);
+    return true;
+  };
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, was + i, 8);
+    std::memcpy(&b, now + i, 8);
+    // The bytes that differ, in text order (the lowest byte read first).
+    static_assert(std::endian::native == std::endian::little);
+    for (uint64_t x = a ^ b; x != 0;) {
+      const int byte = std::countr_zero(x) / 8;
+      if (!differs(i + byte)) return false;
+      x &= ~(uint64_t{0xFF} << (8 * byte));
     }
   }
+  for (; i < n; ++i)
+    if (was[i] != now[i] && !differs(i)) return false;
   model_.OverwriteChars(from, text);
   for (const size_t l : wrapping) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   if (!wrapping.empty()) rowsDirty_ = true;
-  DropLayouts();
+  MoveLayouts([&](size_t l) { return std::binary_search(changed.begin(), changed.end(), l) ? kNoLine : l; });
   accHead_ = std::min(accHead_, from);
   accTail_ = std::min(accTail_, length - from - n);
   SelectionChanged();
@@ -359,6 +453,17 @@ void QtProofView::Sync() const {
   DropLayouts();
   rowsDirty_ = true;
   crlfDirty_ = true;
+}
+
+// Each layout kept goes to the line it now belongs to (its text, formats and
+// the width unchanged), those of lines read again go.
+void QtProofView::MoveLayouts(const std::function<size_t(size_t)>& lineNow) const {
+  decltype(layouts_) kept;
+  for (auto& [line, layout] : layouts_) {
+    const size_t now = lineNow(static_cast<size_t>(line));
+    if (now != kNoLine) kept.emplace(static_cast<int>(now), std::move(layout));
+  }
+  layouts_.swap(kept);
 }
 
 // The layouts go with their table's buckets once it has grown past what one

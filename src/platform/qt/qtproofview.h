@@ -115,6 +115,7 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   void SetSelRichText(const std::string& snapshot) override;
   void ReplaceRich(int32_t from, int32_t to, std::string_view text, const std::vector<CharFormat>& table,
                    std::span<const uint8_t> ids) override;
+  void ReplaceRanges(std::span<const RichEdit> edits, const std::vector<CharFormat>& table) override;
   bool OverwriteChars(int32_t from, std::string_view text) override;
   const MemRichBox* Model() const override { return &model_; }
   int32_t CharFromPoint(int x, int y) const override;
@@ -204,6 +205,8 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   void Schedule();
   // Re-reads the lines the changes since the last call touched.
   void Sync() const;
+  // The line index holds every change made so far.
+  bool Synced() const;
   void Measure(Line& line, int32_t end) const;
   void UpdateMetrics() const;
   // Re-wraps for a new width: only lines that may not fit lose their rows.
@@ -228,6 +231,8 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   const QFont& FontOf(uint32_t id) const;
   const QTextCharFormat& CharFormatOf(uint32_t id) const;
   void DropLayouts() const;
+  static constexpr size_t kNoLine = SIZE_MAX;
+  void MoveLayouts(const std::function<size_t(size_t)>& lineNow) const;
   // The layout of a line at the current width, made on first use; makes
   // the line's rows exact.
   const QTextLayout& LayoutOf(int line) const;
