@@ -359,19 +359,28 @@ void Append50MB(benchmark::State& st, bool qt) {
   }, true);
 }
 
+// A proof view of its own, shown at the fixture's size, with the state
+// attached to it.
+struct ShownView {
+  ShownView() {
+    view.resize(1000, 700);
+    view.show();
+    S.Attach(&host, &view, &status, &work);
+  }
+  FakeHost host;
+  ProofViewWidget view;
+  MemRichBox status, work;
+  AppState S;
+};
+
 // 500 premises, each inside the one before, then 500 Conclusions closing
 // them from the innermost out, all timed together.
 void Nested500(benchmark::State& st) {
   App();
   for (auto _ : st) {
     st.PauseTiming();
-    FakeHost host;
-    ProofViewWidget view;
-    MemRichBox status, work;
-    view.resize(1000, 700);
-    view.show();
-    AppState S;
-    S.Attach(&host, &view, &status, &work);
+    ShownView shown;
+    AppState& S = shown.S;
     for (int i = 1; i <= 500; ++i) {
       S.Parser.ExprText = "P" + std::to_string(i);
       S.Doc.RuleMode = kRulePremise;
@@ -446,13 +455,9 @@ void OpenLongRun(benchmark::State& st, bool inComment) {
   std::ofstream(file, std::ios::binary) << WriteProofBytes("caption", proof);
   for (auto _ : st) {
     st.PauseTiming();
-    auto view = std::make_unique<ProofViewWidget>();
-    view->resize(1000, 700);
-    view->show();
-    MemRichBox status, work;
-    FakeHost host;
-    AppState S;
-    S.Attach(&host, view.get(), &status, &work);
+    auto shown = std::make_unique<ShownView>();
+    AppState& S = shown->S;
+    ProofViewWidget* view = &shown->view;
     S.Ui.ProofFileName = file;
     Settle();
     st.ResumeTiming();
@@ -471,13 +476,9 @@ void OpenLongRun(benchmark::State& st, bool inComment) {
 // from the top of the run to its end.
 void PaintLongRunSelected(benchmark::State& st) {
   App();
-  FakeHost host;
-  ProofViewWidget view;
-  MemRichBox status, work;
-  view.resize(1000, 700);
-  view.show();
-  AppState S;
-  S.Attach(&host, &view, &status, &work);
+  ShownView shown;
+  AppState& S = shown.S;
+  ProofViewWidget& view = shown.view;
   S.Doc = LongRunProof(static_cast<size_t>(st.range(0)), false);
   ResetFonts(S);
   view.SetSelStart(0);
