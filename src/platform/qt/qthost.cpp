@@ -18,12 +18,14 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/qt/helpwindow.h"
 #include "platform/qt/latin1.h"
@@ -38,6 +40,29 @@ std::string PathOut(const QString& path) { return QFile::encodeName(path).toStdS
 QString PathIn(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
+
+// The style with each standard icon made once. Qt's styles make a new icon
+// at every call, and a file dialog asks for a dozen (its buttons', every
+// file type's), a message box for its own. An icon drawn at another size or
+// greyed out leaves its pixmaps in Qt's process-wide pixmap cache under
+// keys of that icon alone, and the cache never lets go of the key of an
+// entry it drops: so every dialog opened added its icons' pixmaps until
+// the cache held its 10 MB, and their keys for good. One icon for each
+// makes the same keys every time, and they are found again.
+class KeptIconsStyle : public QProxyStyle {
+ public:
+  explicit KeptIconsStyle(const QString& base) : QProxyStyle(base) {}
+
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (option) return QProxyStyle::standardIcon(which, option, widget);
+    auto it = icons_.find(which);
+    if (it == icons_.end()) it = icons_.emplace(which, QProxyStyle::standardIcon(which, nullptr, widget)).first;
+    return it->second;
+  }
+
+ private:
+  mutable std::unordered_map<int, QIcon> icons_;
+};
 
 // A widget of the main window itself, not of a dialog parented to it.
 bool BelongsTo(QObject* o, QWidget* main) {
@@ -96,6 +121,14 @@ QString ToDisplay(const std::string& text) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString s = utf8(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   return utf8.hasError() ? Latin1(text) : s;
+}
+
+void KeepStandardIcons() {
+  QStyle* style = QApplication::style();
+  if (dynamic_cast<KeptIconsStyle*>(style)) return;
+  // The proxy makes its own copy of the style in use; the application
+  // deletes the one it had.
+  QApplication::setStyle(new KeptIconsStyle(style->name()));
 }
 
 void QtHost::Beep() { QApplication::beep(); }
