@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -576,6 +577,12 @@ TEST_F(WindowTest, TheSaveChangesWindowAnswersExitAndNew) {
   EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 0);
   EXPECT_TRUE(S->Ui.ProofChanged);
+
+  // Each file dialog gets the icons the last one had, so the pixmaps drawn
+  // from them are found again in Qt's cache rather than added to it.
+  const QStyle* style = QApplication::style();
+  for (QStyle::StandardPixmap icon : {QStyle::SP_FileDialogBack, QStyle::SP_DirIcon, QStyle::SP_FileIcon})
+    EXPECT_EQ(style->standardIcon(icon).cacheKey(), style->standardIcon(icon).cacheKey()) << icon;
 }
 
 TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
