@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -123,6 +126,39 @@ QString ToDisplay(const std::string& text) {
   return utf8.hasError() ? Latin1(text) : s;
 }
 
+namespace {
+
+// The file list's model as its header sees it, but for the blank picture
+// the header shows beside "Name" (room for the icons below it): the file
+// model makes a new one at every paint, and each went into Qt's pixmap cache
+// under a key of its own, kept for good. This gives the first one every time.
+class KeptHeaderPicture : public QIdentityProxyModel {
+ public:
+  explicit KeptHeaderPicture(QObject* parent) : QIdentityProxyModel(parent) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    QVariant v = QIdentityProxyModel::headerData(section, orientation, role);
+    if (role != Qt::DecorationRole || v.typeId() != QMetaType::QImage) return v;
+    // Made once for the process and never deleted, so that it never goes
+    // after the application.
+    static const QIcon* kept = new QIcon(QPixmap::fromImage(v.value<QImage>()));
+    return *kept;
+  }
+};
+
+// Gives the headers of a file dialog's lists the picture kept above.
+void KeepHeaderPicture(QFileDialog& dialog) {
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    if (!header->model()) continue;
+    auto* kept = new KeptHeaderPicture(header);
+    kept->setSourceModel(header->model());
+    header->setModel(kept);
+  }
+}
+
+}  // namespace
+
 void KeepStandardIcons() {
   QStyle* style = QApplication::style();
   if (dynamic_cast<KeptIconsStyle*>(style)) return;
@@ -165,6 +201,7 @@ MsgResult QtHost::MessageBox(const std::string& text, const std::string& title, 
 
 std::string QtHost::FileDialog(const FileDialogRequest& req, bool save) {
   QFileDialog dlg(main_, ToDisplay(req.title), PathIn(req.initialDir), ToQtFilter(req.filter));
+  KeepHeaderPicture(dlg);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(save || !req.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save && !req.promptOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -178,7 +215,13 @@ std::string QtHost::OpenFileDialog(const FileDialogRequest& req) { return FileDi
 std::string QtHost::SaveFileDialog(const FileDialogRequest& req) { return FileDialog(req, true); }
 
 std::string QtHost::ChooseDirectory(const std::string& title, const std::string& initialDir) {
-  QString dir = QFileDialog::getExistingDirectory(main_, ToDisplay(title), PathIn(initialDir));
+  // As QFileDialog::getExistingDirectory makes it, with the header kept.
+  QFileDialog dlg(main_, ToDisplay(title), PathIn(initialDir));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  KeepHeaderPicture(dlg);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return "";
+  const QString dir = dlg.selectedFiles().first();
   return dir.isEmpty() ? "" : PathOut(dir);
 }
 
