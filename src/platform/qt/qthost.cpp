@@ -201,12 +201,12 @@ MsgResult QtHost::MessageBox(const std::string& text, const std::string& title, 
 
 std::string QtHost::FileDialog(const FileDialogRequest& req, bool save) {
   QFileDialog dlg(main_, ToDisplay(req.title), PathIn(req.initialDir), ToQtFilter(req.filter));
-  KeepHeaderPicture(dlg);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(save || !req.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save && !req.promptOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Latin1(req.defaultExt));
   if (!req.fileName.empty()) dlg.selectFile(PathIn(req.fileName));
+  KeepHeaderPicture(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return "";
   return PathOut(dlg.selectedFiles().first());
 }
