@@ -33,10 +33,14 @@ void optNew_Click(AppState& S) {
     }
     S.Ui.ProofFileName.clear();
     MainWindowOf(S).DialogFileName.clear();
-    S.Doc.ProofText.clear();
+    // The old proof's memory goes with it, however long it was: its text
+    // and statements, their copies for Undo and Redo and its drawings kept
+    // for the next redraw.
+    std::string().swap(S.Doc.ProofText);
     S.Doc.IntroLen = 0;
     S.View->SetText("");
-    S.Doc.Stmts.assign(1, StmtRec{});
+    std::vector<StmtRec>(1).swap(S.Doc.Stmts);
+    S.Redraw.reset();
     S.Doc.StmtCount = 0;
     S.Doc.InsertMode = false;
     S.host->SetControlChecked("optInsert", false);
@@ -46,8 +50,12 @@ void optNew_Click(AppState& S) {
     SetUndoEnabled(S, false);
     SetRedoEnabled(S, false);
     // The snapshots belong to the proof just closed; never restore them into this one.
-    S.Undo.Valid = false;
-    S.Redo.Valid = false;
+    // Swapped out rather than assigned: a string assigned an empty one
+    // keeps its memory.
+    for (UndoSnapshot* snapshot : {&S.Undo, &S.Redo}) {
+      UndoSnapshot none;
+      std::swap(*snapshot, none);
+    }
     S.Ui.ProofChanged = false;
     S.host->SetWindowTitle(kNewTitle);
     S.Ui.ProofCaption.clear();

@@ -507,6 +507,7 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e) {
 }
 
 Application::Application(const std::string& appPath, const std::vector<std::string>& args) {
+  KeepStandardIcons();
   state_.Ui.AppPath = appPath;
   state_.Ui.SettingsPath = ChooseSettingsPath(appPath);
   window_ = std::make_unique<MainWindow>(state_, win_, commands_);

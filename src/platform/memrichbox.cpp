@@ -33,6 +33,9 @@ void MemRichBox::SetText(const std::string& text) {
   revision_ = NextRevision();
   text_ = NormaliseBreaks(text);
   ResetTable();
+  // Four bytes a character: a far shorter text than the last (a new proof
+  // after a long one) gives the old table's memory back.
+  if (fmt_.capacity() > 2 * text_.size() + 4096) std::vector<uint32_t>().swap(fmt_);
   fmt_.assign(text_.size(), 0);
   tailAlign_ = Align::Left;
   selStart_ = selLength_ = 0;

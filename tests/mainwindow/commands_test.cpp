@@ -16,6 +16,7 @@
 #include "files/binformat.h"
 #include "files/files_fixture.h"
 #include "platform/commands.h"
+#include "view/view.h"
 #include "mainwindow/maincommands.h"
 
 namespace qv {
@@ -394,10 +395,21 @@ TEST_F(MainCommandsTest, NewAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(S.Ui.ProofFileName, Path("two.proof"));
   EXPECT_EQ(host.WindowTitle(), " Quorvane 2.0  -  " + Path("two.proof"));
 
+  // New gives back all the old proof held: text, statements, the copies
+  // for Undo and Redo, the drawings the redraw keeps.
+  BackUpUndo(S);
+  S.Redo = S.Undo;
+  ResetFonts(S);
+  ASSERT_NE(S.Redraw, nullptr);
   Answer('N');
   optNew_Click(S);
   EXPECT_EQ(S.Doc.StmtCount, 0);
   EXPECT_EQ(S.Doc.ProofText, "");
+  for (const std::string* text : {&S.Doc.ProofText, &S.Undo.ProofText, &S.Redo.ProofText})
+    EXPECT_EQ(text->capacity(), std::string().capacity());
+  for (const std::vector<StmtRec>* stmts : {&S.Doc.Stmts, &S.Undo.Stmts, &S.Redo.Stmts})
+    EXPECT_EQ(stmts->capacity(), 1u);
+  EXPECT_EQ(S.Redraw, nullptr);
   EXPECT_EQ(S.Ui.ProofFileName, "");
   EXPECT_FALSE(S.Ui.ProofChanged);
   EXPECT_EQ(host.WindowTitle(), " Quorvane 2.0 - (Untitled)");

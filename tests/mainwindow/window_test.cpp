@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -610,6 +612,30 @@ TEST_F(WindowTest, TheSaveChangesWindowAnswersExitAndNew) {
   EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 0);
   EXPECT_TRUE(S->Ui.ProofChanged);
+
+  // Each file dialog gets the icons the last one had, so the pixmaps drawn
+  // from them are found again in Qt's cache rather than added to it.
+  const QStyle* style = QApplication::style();
+  for (QStyle::StandardPixmap icon : {QStyle::SP_FileDialogBack, QStyle::SP_DirIcon, QStyle::SP_FileIcon})
+    EXPECT_EQ(style->standardIcon(icon).cacheKey(), style->standardIcon(icon).cacheKey()) << icon;
+  // And the header of every file dialog's list draws the same picture
+  // beside "Name", as the header takes it from its model.
+  qint64 picture[2] = {};
+  for (qint64& key : picture) {
+    QTimer::singleShot(0, [&key] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* header = dialog ? dialog->findChild<QHeaderView*>() : nullptr;
+      if (!header) return;
+      const QVariant v = header->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole);
+      QIcon icon = qvariant_cast<QIcon>(v);
+      if (icon.isNull()) icon = QIcon(qvariant_cast<QPixmap>(v));
+      key = icon.pixmap(QSize(16, 16)).cacheKey();
+    });
+    answers = {"reject"};
+    app->Window().RunCommand("optSaveAs");
+  }
+  EXPECT_NE(picture[0], 0);
+  EXPECT_EQ(picture[0], picture[1]);
 }
 
 TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,12 +20,15 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/qt/helpwindow.h"
 #include "platform/qt/latin1.h"
@@ -38,6 +43,29 @@ std::string PathOut(const QString& path) { return QFile::encodeName(path).toStdS
 QString PathIn(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
+
+// The style with each standard icon made once. Qt's styles make a new icon
+// at every call, and a file dialog asks for a dozen (its buttons', every
+// file type's), a message box for its own. An icon drawn at another size or
+// greyed out leaves its pixmaps in Qt's process-wide pixmap cache under
+// keys of that icon alone, and the cache never lets go of the key of an
+// entry it drops: so every dialog opened added its icons' pixmaps until
+// the cache held its 10 MB, and their keys for good. One icon for each
+// makes the same keys every time, and they are found again.
+class KeptIconsStyle : public QProxyStyle {
+ public:
+  explicit KeptIconsStyle(const QString& base) : QProxyStyle(base) {}
+
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (option) return QProxyStyle::standardIcon(which, option, widget);
+    auto it = icons_.find(which);
+    if (it == icons_.end()) it = icons_.emplace(which, QProxyStyle::standardIcon(which, nullptr, widget)).first;
+    return it->second;
+  }
+
+ private:
+  mutable std::unordered_map<int, QIcon> icons_;
+};
 
 // A widget of the main window itself, not of a dialog parented to it.
 bool BelongsTo(QObject* o, QWidget* main) {
@@ -98,6 +126,47 @@ QString ToDisplay(const std::string& text) {
   return utf8.hasError() ? Latin1(text) : s;
 }
 
+namespace {
+
+// The file list's model as its header sees it, but for the blank picture
+// the header shows beside "Name" (room for the icons below it): the file
+// model makes a new one at every paint, and each went into Qt's pixmap cache
+// under a key of its own, kept for good. This gives the first one every time.
+class KeptHeaderPicture : public QIdentityProxyModel {
+ public:
+  explicit KeptHeaderPicture(QObject* parent) : QIdentityProxyModel(parent) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    QVariant v = QIdentityProxyModel::headerData(section, orientation, role);
+    if (role != Qt::DecorationRole || v.typeId() != QMetaType::QImage) return v;
+    // Made once for the process and never deleted, so that it never goes
+    // after the application.
+    static const QIcon* kept = new QIcon(QPixmap::fromImage(v.value<QImage>()));
+    return *kept;
+  }
+};
+
+// Gives the headers of a file dialog's lists the picture kept above.
+void KeepHeaderPicture(QFileDialog& dialog) {
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    if (!header->model()) continue;
+    auto* kept = new KeptHeaderPicture(header);
+    kept->setSourceModel(header->model());
+    header->setModel(kept);
+  }
+}
+
+}  // namespace
+
+void KeepStandardIcons() {
+  QStyle* style = QApplication::style();
+  if (dynamic_cast<KeptIconsStyle*>(style)) return;
+  // The proxy makes its own copy of the style in use; the application
+  // deletes the one it had.
+  QApplication::setStyle(new KeptIconsStyle(style->name()));
+}
+
 void QtHost::Beep() { QApplication::beep(); }
 
 MsgResult QtHost::MessageBox(const std::string& text, const std::string& title, MsgButtons buttons,
@@ -137,6 +206,7 @@ std::string QtHost::FileDialog(const FileDialogRequest& req, bool save) {
   if (save && !req.promptOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Latin1(req.defaultExt));
   if (!req.fileName.empty()) dlg.selectFile(PathIn(req.fileName));
+  KeepHeaderPicture(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return "";
   return PathOut(dlg.selectedFiles().first());
 }
@@ -145,7 +215,13 @@ std::string QtHost::OpenFileDialog(const FileDialogRequest& req) { return FileDi
 std::string QtHost::SaveFileDialog(const FileDialogRequest& req) { return FileDialog(req, true); }
 
 std::string QtHost::ChooseDirectory(const std::string& title, const std::string& initialDir) {
-  QString dir = QFileDialog::getExistingDirectory(main_, ToDisplay(title), PathIn(initialDir));
+  // As QFileDialog::getExistingDirectory makes it, with the header kept.
+  QFileDialog dlg(main_, ToDisplay(title), PathIn(initialDir));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  KeepHeaderPicture(dlg);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return "";
+  const QString dir = dlg.selectedFiles().first();
   return dir.isEmpty() ? "" : PathOut(dir);
 }
 

@@ -48,6 +48,11 @@ std::unique_ptr<QTextDocument> SnapshotDocument(const std::string& rich, int32_t
 // it. False on a printer error.
 bool PrintSnapshot(const std::string& rich, QPrinter* printer, int32_t FileNameFrom = -1);
 
+// Makes the application's style hand out one icon for each of its standard
+// icons for the rest of the process, instead of a new one at every call.
+// Called before the first window is built; later calls change nothing.
+void KeepStandardIcons();
+
 class QtHost : public Host {
  public:
   explicit QtHost(QWidget* mainWindow = nullptr) : main_(mainWindow) {}

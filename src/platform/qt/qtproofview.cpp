@@ -440,6 +440,14 @@ void QtProofView::Sync() const {
     fresh.push_back(Line{static_cast<int32_t>(p) + 1});
   if (allDirty_ || lines_.empty()) {
     lines_.swap(fresh);
+    // A far shorter text than the last (a new proof after a long one) gives
+    // back the tables of the old one's lines; the others are made again
+    // from these lines before their next use.
+    if (fresh.capacity() > 2 * lines_.size() + 1024) {
+      std::vector<Line>().swap(fresh);
+      std::vector<int32_t>().swap(rowTop_);
+      std::vector<int32_t>().swap(crlfBefore_);
+    }
     for (size_t l = 0; l < lines_.size(); ++l) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   } else {
     for (size_t l = b + 1; l < lines_.size(); ++l) lines_[l].start += delta;
