@@ -2,6 +2,7 @@
 // dependants, taking the indentation from a dissolved sub-proof, and removing
 // the marked statements with the renumbering of the rest.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,15 +130,18 @@ void RemIndent(AppState& S, int P) {
 
   std::sort(gone.begin(), gone.end());
   gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-  std::string text;
-  text.reserve(old.size());
-  int32_t pos = 1;  // the next character of the old text to copy
-  for (int32_t g : gone) {
-    text.append(old, static_cast<size_t>(pos - 1), static_cast<size_t>(g - pos));
-    pos = g + 1;
+  // The text closes up over the TABs where it stands: each stretch between
+  // two of them moves once towards the front, the rest of the proof last.
+  std::string& text = d.ProofText;
+  char* data = text.data();
+  size_t to = gone.empty() ? text.size() : static_cast<size_t>(gone.front() - 1);  // where the next stretch goes
+  for (size_t k = 0; k < gone.size(); ++k) {
+    const size_t from = static_cast<size_t>(gone[k]);  // 0-based: just after the TAB
+    const size_t end = k + 1 < gone.size() ? static_cast<size_t>(gone[k + 1] - 1) : text.size();
+    std::memmove(data + to, data + from, end - from);
+    to += end - from;
   }
-  text.append(old, static_cast<size_t>(pos - 1), std::string::npos);
-  d.ProofText = std::move(text);
+  text.resize(to);
 }
 
 // ---------------------------------------------------------------------------
