@@ -218,6 +218,17 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
   std::vector<Group> groups;
   size_t next = 0;    // the first old line not yet taken
   int32_t shift = 0;  // how far the text after the edits so far moved
+  // The old lines from next up to `end` as they are, moved by shift: copied
+  // in one go, then their starts moved.
+  auto takeUpTo = [&](size_t end) {
+    if (end <= next) return;
+    const size_t at = out.size();
+    out.insert(out.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next),
+               lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    if (shift != 0)
+      for (size_t l = at; l < out.size(); ++l) out[l].start += shift;
+    next = end;
+  };
   for (size_t k = 0; k < edits.size();) {
     // Old lines a .. b hold edit k and the edits after it that reach into them.
     const size_t a = lineAt(edits[k].from);
@@ -228,10 +239,7 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
       grow += static_cast<int32_t>(edits[k].text.size()) - (edits[k].to - edits[k].from);
       ++k;
     } while (k < edits.size() && lineAt(edits[k].from) <= b);
-    for (; next < a; ++next) {
-      out.push_back(lines_[next]);
-      out.back().start += shift;
-    }
+    takeUpTo(a);
     const int32_t from = lines_[a].start + shift;
     shift += grow;
     const int32_t to = b + 1 < lines_.size() ? lines_[b + 1].start + shift : newLength + 1;
@@ -245,10 +253,7 @@ void QtProofView::ReplaceRanges(std::span<const RichEdit> edits, const std::vect
     next = b + 1;
     groups.push_back({a, b, static_cast<ptrdiff_t>(out.size()) - static_cast<ptrdiff_t>(next)});
   }
-  for (; next < lines_.size(); ++next) {
-    out.push_back(lines_[next]);
-    out.back().start += shift;
-  }
+  takeUpTo(lines_.size());
   lines_.swap(out);
   for (const size_t l : read) Measure(lines_[l], LineEnd(static_cast<int>(l)));
   keptHead_ = keptTail_ = syncedLength_ = newLength;
