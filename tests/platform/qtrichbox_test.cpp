@@ -78,8 +78,11 @@ TEST(QtRichBox, PositionsMapAcrossBreaks) {
   b.Flush();
   EXPECT_EQ(b.document()->blockCount(), 5);
   EXPECT_EQ(b.Text(), text);
-  for (int32_t p = 0; p <= static_cast<int32_t>(text.size()); ++p)
-    if (p == 0 || text[p - 1] != '\r') ASSERT_EQ(b.TextPos(b.QtPos(p)), p) << p;
+  for (int32_t p = 0; p <= static_cast<int32_t>(text.size()); ++p) {
+    if (p == 0 || text[p - 1] != '\r') {
+      ASSERT_EQ(b.TextPos(b.QtPos(p)), p) << p;
+    }
+  }
   const QTextBlock soft = b.document()->findBlockByNumber(2);
   const int32_t at = b.TextPos(soft.position());
   EXPECT_EQ(text.substr(at - 1, 2), " w");
