@@ -301,12 +301,18 @@ void MemRichBox::ReplaceRich(int32_t from, int32_t to, std::string_view text,
   from = std::clamp(from, 0, Len());
   to = std::clamp(to, from, Len());
   const Align align = Put(from, to, text);
-  const size_t n = text.size();
-  // Each format of the table interned once, on first use.
-  std::vector<uint32_t> mine(table.size(), UINT32_MAX);
-  uint32_t* out = fmt_.data() + from;
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t& m = mine[ids[i]];
+  std::vector<uint32_t> mine;
+  PutFormats(fmt_.data() + from, ids.first(text.size()), align, table, mine);
+}
+
+void MemRichBox::PutFormats(uint32_t* out, std::span<const uint8_t> ids, Align align,
+                            const std::vector<CharFormat>& table, std::vector<uint32_t>& mine) {
+  // Each format of the table interned once for each alignment it takes, on
+  // first use.
+  constexpr size_t kAligns = 3;
+  if (mine.empty()) mine.assign(table.size() * kAligns, UINT32_MAX);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    uint32_t& m = mine[ids[i] * kAligns + static_cast<size_t>(align)];
     if (m == UINT32_MAX) {
       CharFormat g = table[ids[i]];
       g.align = align;
@@ -367,23 +373,12 @@ void MemRichBox::ReplaceRanges(std::span<const RichEdit> edits, const std::vecto
     if (shift[k] < 0) move(k);
   for (size_t k = n; k >= 1; --k)
     if (shift[k] > 0) move(k);
-  // Each format of the table interned once for each alignment it takes.
-  constexpr size_t kAligns = 3;
-  std::vector<uint32_t> mine(table.size() * kAligns, UINT32_MAX);
+  std::vector<uint32_t> mine;
   for (size_t k = 0; k < n; ++k) {
     const RichEdit& e = edits[k];
     const size_t at = static_cast<size_t>(e.from + shift[k]);
     std::memcpy(text_.data() + at, e.text.data(), e.text.size());
-    uint32_t* out = fmt_.data() + at;
-    for (size_t i = 0; i < e.text.size(); ++i) {
-      uint32_t& m = mine[e.ids[i] * kAligns + static_cast<size_t>(aligns[k])];
-      if (m == UINT32_MAX) {
-        CharFormat g = table[e.ids[i]];
-        g.align = aligns[k];
-        m = Intern(g);
-      }
-      out[i] = m;
-    }
+    PutFormats(fmt_.data() + at, e.ids.first(e.text.size()), aligns[k], table, mine);
   }
   text_.resize(need);
   fmt_.resize(need);

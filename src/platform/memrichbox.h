@@ -96,6 +96,11 @@ class MemRichBox : public RichBox {
  private:
   int32_t Len() const { return static_cast<int32_t>(text_.size()); }
   uint32_t Intern(const CharFormat& f);
+  // The formats of a run put in: table[ids[i]] with the given alignment,
+  // interned, at out[i]. `mine` keeps what was interned (made on first use),
+  // so a format met again is not looked up again.
+  void PutFormats(uint32_t* out, std::span<const uint8_t> ids, Align align, const std::vector<CharFormat>& table,
+                  std::vector<uint32_t>& mine);
   void ResetTable();
   template <class Change>
   void ChangeFormat(Change change);
