@@ -74,6 +74,18 @@ TEST_F(Manual, TutorialOneBuildsAndSavesItsProof) {
 
 class ManualProofs : public ManualTest {
  protected:
+  // Line 7's ~EXIST(v):~F turned into ALL(v):F (lines 8 to 10), then the
+  // open premise closed.
+  void NegatedExistToAll() {
+    Run("optQuantifierSwitch");
+    ClickOn(7, "EXIST");
+    Run("optDNegRemove");
+    Click(8);
+    Run("optDNegRemove");
+    ClickOn(9, "~");
+    Run("cmdConclusion");
+  }
+
   // Tutorial 2's proof; with `compare` each step is compared with the page.
   void QuantifierProof(bool compare) {
     auto shows = [&](const char* id) { if (compare) Shows(id); };
@@ -138,13 +150,7 @@ TEST_F(ManualProofs, TutorialTwoUsesTheQuantifierRules) {
   WillAnswer({"x"});
   Run("cmdConclusion");
   BoxCaption("t2-all-conc-caption");
-  Run("optQuantifierSwitch");
-  ClickOn(7, "EXIST");
-  Run("optDNegRemove");
-  Click(8);
-  Run("optDNegRemove");
-  ClickOn(9, "~");
-  Run("cmdConclusion");
+  NegatedExistToAll();
   Shows("t2-all-done", 7);
 
   Fresh();
@@ -170,13 +176,7 @@ TEST_F(ManualProofs, TutorialTwoUsesTheQuantifierRules) {
   Click(3);
   WillAnswer({"y"});
   Run("cmdConclusion");
-  Run("optQuantifierSwitch");
-  ClickOn(7, "EXIST");
-  Run("optDNegRemove");
-  Click(8);
-  Run("optDNegRemove");
-  ClickOn(9, "~");
-  Run("cmdConclusion");
+  NegatedExistToAll();
   Shows("t2-swap");
 }
 
