@@ -107,6 +107,9 @@ TEST_F(DeletionTest, DeletingTheLastLineOfASubProofTakesItsConclusion) {
   // Marks left over from a marking given up change nothing.
   for (int k = 1; k <= 5; ++k) S.Doc.Stmts[k].DeleteFlag = true;
   int count = 0;
+  FlagStmts(S, 1, count);  // the premise below, closed by a marked line, stays
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(Line(2).DeleteFlag);
   FlagStmts(S, 3, count);
   EXPECT_EQ(count, 2);
   EXPECT_FALSE(Line(2).DeleteFlag);

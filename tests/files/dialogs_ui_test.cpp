@@ -124,11 +124,12 @@ TEST_F(DialogsTest, InstallerRegistersEveryWindow) {
 // it appears, beside a caption that stays Latin-1; "&" is no access key and
 // "@" no element-of sign in it. It shows the same way everywhere, on one
 // line, in the order its characters stand: a line or paragraph break is a
-// blank, an escape and the characters that reorder text (a right-to-left
-// override, an isolate) are left out.
+// blank, an escape and every character that reorders text (the direction
+// marks, embeddings, overrides and isolates) are left out.
 TEST_F(DialogsTest, FileNamesShowAsTheFileSystemSpellsThem) {
   for (const auto& [name, seen] : {std::pair<const char*, const char*>{"Ωμέγα & co@home.proof", "Ωμέγα & co@home.proof"},
-                                   {"rlo\u202Egnp\u2066 two\u2028lines\x1B.proof", "rlognp two lines.proof"}}) {
+                                   {"r\u061Cl\u200Eo\u200F\u202A\u202B\u202C\u202D\u202Egnp\u2066\u2067\u2068\u2069 two\u2028lines\x1B.proof",
+                                    "rlognp two lines.proof"}}) {
     SCOPED_TRACE(name);
     QMainWindow window;
     QAction* recent = window.menuBar()->addMenu("File")->addAction("File 1");

@@ -184,6 +184,11 @@ TEST_F(HtmlFindTest, FindReportsWhyNothingWasShown) {
   form.Find();
   EXPECT_EQ(view.SelText(), "Define:");
   EXPECT_EQ(hides, 1);
+  // A needle that falls back to a shorter border of itself mid-match.
+  AddComment(1, "aabaaabaaaa");
+  search.SetText("aabaaaa");
+  form.Find();
+  EXPECT_EQ(view.SelText(), "aabaaaa") << form.StatusLine;
 
   // A 10 MB Introduction of one letter: a needle of 32 K of it, ending in
   // another or not, costs the two lengths added, not multiplied.

@@ -74,6 +74,18 @@ TEST_F(Manual, TutorialOneBuildsAndSavesItsProof) {
 
 class ManualProofs : public ManualTest {
  protected:
+  // Line 7's ~EXIST(v):~F turned into ALL(v):F (lines 8 to 10), then the
+  // open premise closed.
+  void NegatedExistToAll() {
+    Run("optQuantifierSwitch");
+    ClickOn(7, "EXIST");
+    Run("optDNegRemove");
+    Click(8);
+    Run("optDNegRemove");
+    ClickOn(9, "~");
+    Run("cmdConclusion");
+  }
+
   // Tutorial 2's proof; with `compare` each step is compared with the page.
   void QuantifierProof(bool compare) {
     auto shows = [&](const char* id) { if (compare) Shows(id); };
@@ -116,6 +128,56 @@ class ManualProofs : public ManualTest {
 TEST_F(ManualProofs, TutorialTwoUsesTheQuantifierRules) {
   Page("tutorial2.html");
   QuantifierProof(true);
+
+  // The worked examples: ALL reached through a contradiction.
+  Fresh();
+  Premise("ALL(x):[P(x) & Q(x)]");
+  WillType({"k"});
+  Run("cmdSpecify");
+  Click(1);
+  EntrySays("t2-all-refused");
+  ASSERT_EQ(S.Doc.StmtCount, 1);
+  Premise("~P(k)");
+  WillType({"k"});
+  Run("cmdSpecify");
+  Click(1);
+  Run("cmdSplit");
+  Click(3);
+  Run("cmdJoin");
+  Click(4);
+  Click(2);
+  Shows("t2-all-contradiction");
+  WillAnswer({"x"});
+  Run("cmdConclusion");
+  BoxCaption("t2-all-conc-caption");
+  NegatedExistToAll();
+  Shows("t2-all-done", 7);
+
+  Fresh();
+  Premise("EXIST(x):[ALL(y):[R(x,y)]]");
+  WillAnswer({"k"});
+  Run("cmdSpecify");
+  Click(1);
+  Premise("~EXIST(x):R(x,m)");
+  WillType({"m"});
+  Run("cmdSpecify");
+  Click(2);
+  // The witness chosen above the premise in red, the premise's m in green.
+  const StmtRec& l4 = S.Doc.Stmts[4];
+  const int32_t at = l4.StartStmt - l4.StartLine + l4.ViewerStartLine - 1;
+  EXPECT_EQ(view.Text().substr(at, 6), "R(k,m)");
+  EXPECT_EQ(view.FormatAt(at + 2).color, RgbOf(200, 0, 0));
+  EXPECT_EQ(view.FormatAt(at + 4).color, RgbOf(0, 175, 0));
+  WillGeneralize("x");
+  Run("cmdEGen");
+  ClickOn(4, "k");
+  Run("cmdJoin");
+  Click(5);
+  Click(3);
+  WillAnswer({"y"});
+  Run("cmdConclusion");
+  NegatedExistToAll();
+  Shows("t2-swap");
 }
 
 TEST_F(ManualProofs, SubproofsInsertionDeletionViewsAndComments) {
@@ -251,6 +313,18 @@ TEST_F(Manual, EveryRuleExampleIsWhatTheRuleAdds) {
   Run("optSplit");
   Click(1);
   Says("split-refused");
+  Fresh();
+  Premise("ALL(a):P(a)");
+  Premise("ALL(a):Q(a)");
+  Shows("join-all-before");
+  for (MsgResult answer : {MsgResult::Yes, MsgResult::No, MsgResult::Cancel}) {
+    host.AnswerMessages({answer});
+    Run("optJoin");
+    Click(1);
+    Click(2);
+    MessageSays("join-question");
+  }
+  Shows("join-all-after");
 
   Fresh();
   Premise("~~P");

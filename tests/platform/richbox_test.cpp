@@ -359,6 +359,12 @@ TYPED_TEST(RichBoxTest, ReplaceRichMatchesPastingTheSameRuns) {
   EXPECT_EQ(b.SelStart(), 0);
   this->Select(4, 0);
   EXPECT_EQ(b.SelAlignment(), Align::Right);
+  // Two growing ones: the stretch behind the second moves before the one
+  // between them lands on it.
+  const std::vector<uint8_t> three{0, 0, 0};
+  b.SetText("0123456789");
+  b.ReplaceRanges(std::vector<RichBox::RichEdit>{{2, 2, "abc", three}, {4, 4, "def", three}}, table);
+  EXPECT_EQ(b.Text(), "01abc23def456789");
 }
 
 TYPED_TEST(RichBoxTest, AlignmentBelongsToParagraphs) {
