@@ -61,10 +61,10 @@ void CaptionEditor::Continue() {
   }
 }
 
-void CaptionEditor::Paste() {
+void CaptionEditor::Paste(ClipSource From) {
   PasteInto(
       S_, box_, [](const std::string& Text) { return ShownCaption(Text).size() <= kMaxCaption; },
-      PasteAs::PlainText);
+      PasteAs::PlainText, From);
 }
 
 void CaptionEditor::Clear() {

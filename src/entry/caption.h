@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/state.h"
+#include "platform/host.h"
 #include "platform/richbox.h"
 
 class QWidget;
@@ -43,8 +44,9 @@ class CaptionEditor {
   void Continue();
   // The clipboard's plain text over the box's selection, by every paste
   // road of the box; refused with a beep, the box as it was, when it would
-  // make the caption longer than kMaxCaption.
-  void Paste();
+  // make the caption longer than kMaxCaption. The middle button pastes the
+  // desktop's selection.
+  void Paste(ClipSource From = ClipSource::Clipboard);
   // Empties the box; the caption itself changes only with Continue.
   void Clear();
   // Hides; caption and title stay as they were.

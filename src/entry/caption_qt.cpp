@@ -33,7 +33,7 @@ class CaptionDialog : public QDialog {
     box_->setTabChangesFocus(true);
     logic_ = std::make_unique<CaptionEditor>(S, *box_);
     logic_->OnHide = [this] { done(0); };
-    box_->OnPaste = [this] { logic_->Paste(); };
+    box_->OnPaste = [this](ClipSource from) { logic_->Paste(from); };
 
     auto button = [this](const char* name, const char* caption) {
       auto* b = new QPushButton(QString::fromLatin1(caption), this);

@@ -149,12 +149,12 @@ void ExprEditor::Cut() { RemoveSelection(true); }
 
 void ExprEditor::Copy() { CopySel(S_, box_); }
 
-void ExprEditor::Paste() {
+void ExprEditor::Paste(ClipSource From) {
   PasteCheck fits;
   if (kind_ != EditorKind::Comment)
     fits = [](const std::string& text) { return FormulaText(text).size() <= static_cast<size_t>(kMaxTableIndex); };
   // PasteInto takes the snapshot itself, and only when it pastes.
-  if (PasteInto(S_, box_, fits)) {
+  if (PasteInto(S_, box_, fits, PasteAs::Formula, From)) {
     SnapshotTaken();
     if (kind_ != EditorKind::Comment) ParseMarked = false;  // the paste repaints everything black
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/state.h"
+#include "platform/host.h"
 #include "platform/richbox.h"
 
 namespace qv {
@@ -71,8 +72,8 @@ class ExprEditor {
   // The clipboard at the caret (text from another program too, in
   // rich-text mode). Nothing on the clipboard, or, in a window that parses
   // its box, a formula longer than the parser reads: a beep, and the box and
-  // its Undo as they were.
-  void Paste();
+  // its Undo as they were. The middle button pastes the desktop's selection.
+  void Paste(ClipSource From = ClipSource::Clipboard);
   void Delete();
   void Clear();
 

@@ -141,12 +141,12 @@ EditorWiring::EditorWiring(QWidget* window, QtRichBox* box, ExprEditor& editor, 
   });
 
   // Every paste of the box (Shift+Insert, the Paste key) is the editor's.
-  box_->OnPaste = [this] {
-    editor_.Paste();
+  box_->OnPaste = [this](ClipSource from) {
+    editor_.Paste(from);
     Sync();
   };
-  // The middle button pastes where it is pressed; the box must not paste the
-  // desktop's selection by itself.
+  // The middle button pastes the desktop's selection where it is pressed,
+  // through the editor's Paste: the box must not paste it by itself.
   box_->viewport()->installEventFilter(this);
 
   // Ctrl+Z, X, C and V are the window's shortcuts, so they work wherever the
@@ -175,7 +175,7 @@ bool EditorWiring::eventFilter(QObject* watched, QEvent* e) {
       if (t == QEvent::MouseButtonPress) {
         const QPoint p = m->position().toPoint();
         editor_.MouseDown(p.x(), p.y());
-        editor_.Paste();
+        editor_.Paste(ClipSource::Selection);
         Sync();
       }
       return true;

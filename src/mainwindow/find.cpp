@@ -205,7 +205,7 @@ void FindForm::ChooseHeading(FindHeading h) {
   StatusLine.clear();
 }
 
-void FindForm::Paste() {
+void FindForm::Paste(ClipSource From) {
   try {
     RichBox* wa = S_.WorkArea;
     if (!wa || !S_.host) {
@@ -215,7 +215,7 @@ void FindForm::Paste() {
     // What every paste takes from the clipboard, normalised like the search
     // string. With nothing on it: a beep, and the search string as it was.
     bool rich = false;
-    const std::string clip = ClipboardPaste(S_, &rich);
+    const std::string clip = ClipboardPaste(S_, &rich, From);
     if (clip.empty()) {
       Beep();
       box_.SetFocus();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/state.h"
+#include "platform/host.h"
 #include "platform/richbox.h"
 
 class QWidget;
@@ -65,9 +66,10 @@ class FindForm {
   void Find();
   // A heading option: its text becomes the search string.
   void ChooseHeading(FindHeading h);
-  // "Paste", and the box's paste keys (Ctrl+V, Shift+Insert) and middle
-  // button: the clipboard at the box's selection, the caret before it.
-  void Paste();
+  // "Paste", and the box's paste keys (Ctrl+V, Shift+Insert): the clipboard
+  // at the box's selection, the caret before it; the middle button: the
+  // desktop's selection there.
+  void Paste(ClipSource From = ClipSource::Clipboard);
   // "Cancel" and Esc: hides the window.
   void Cancel();
   // Keys seen by the window before its controls: Esc cancels. True when taken.

@@ -123,7 +123,7 @@ class FindDialog : public QDialog {
     status_->setObjectName(QStringLiteral("StatusLine"));
 
     // The box's paste keys and middle button paste as the Paste button does.
-    box_->OnPaste = [this] { Run([this] { logic_->Paste(); }); };
+    box_->OnPaste = [this](ClipSource from) { Run([this, from] { logic_->Paste(from); }); };
 
     // The key reaches the box only when the window's logic lets it; the
     // key itself waited in the gate, so the logic runs as it comes.

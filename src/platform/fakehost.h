@@ -77,8 +77,9 @@ class FakeHost : public Host {
   std::string SaveFileDialog(const FileDialogRequest& req) override;
   std::string ChooseDirectory(const std::string& title, const std::string& initialDir) override;
   void SetClipboard(const std::string& plain, const std::string& rich) override;
-  std::string ClipboardText() override { return clipboardText; }
-  std::string ClipboardRich() override { return clipboardRich; }
+  // A desktop without a selection: every paste takes the clipboard.
+  std::string ClipboardText(ClipSource = ClipSource::Clipboard) override { return clipboardText; }
+  std::string ClipboardRich(ClipSource = ClipSource::Clipboard) override { return clipboardRich; }
   void SetWaitCursor(bool on) override;
   void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
   bool OpenHelp(const std::string& path) override;

@@ -16,6 +16,11 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
+// Where a paste takes its text from: the clipboard (what was copied), or the
+// desktop's selection (what was last selected anywhere), which the middle
+// button pastes. A desktop without a selection gives the clipboard for it.
+enum class ClipSource { Clipboard, Selection };
+
 struct FileDialogRequest {
   std::string title;
   std::string filter;       // "Proofs (*.proof)|*.proof" style: description|pattern pairs
@@ -43,9 +48,10 @@ class Host {
   virtual std::string ChooseDirectory(const std::string& title, const std::string& initialDir) = 0;
 
   // Clipboard. Rich text is whatever RichBox::RichText() produced for the selection.
+  // The plain text is the text of an HTML form when no plain text is offered.
   virtual void SetClipboard(const std::string& plain, const std::string& rich) = 0;
-  virtual std::string ClipboardText() = 0;
-  virtual std::string ClipboardRich() = 0;
+  virtual std::string ClipboardText(ClipSource from = ClipSource::Clipboard) = 0;
+  virtual std::string ClipboardRich(ClipSource from = ClipSource::Clipboard) = 0;
 
   // Hourglass pointer on or off.
   virtual void SetWaitCursor(bool on) = 0;

@@ -39,20 +39,20 @@ void CopySel(AppState& S, RichBox& Box) {
   }
 }
 
-std::string ClipboardPaste(AppState& S, bool* Rich) {
+std::string ClipboardPaste(AppState& S, bool* Rich, ClipSource From) {
   if (Rich) *Rich = false;
   if (!S.host) return "";
   if (Rich && RichTextMode(S)) {
-    std::string rich = S.host->ClipboardRich();
+    std::string rich = S.host->ClipboardRich(From);
     if (!rich.empty()) {
       *Rich = true;
       return rich;
     }
   }
-  return S.host->ClipboardText();
+  return S.host->ClipboardText(From);
 }
 
-bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits, PasteAs As) {
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits, PasteAs As, ClipSource From) {
   try {
     RichBox* wa = S.WorkArea;
     if (!wa || !S.host) {
@@ -63,7 +63,7 @@ bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits, PasteAs As) {
     // A box of plain text takes the plain text: the glyph of a rich form
     // would read back from it as "e".
     bool rich = false;
-    const std::string clip = ClipboardPaste(S, formula ? &rich : nullptr);
+    const std::string clip = ClipboardPaste(S, formula ? &rich : nullptr, From);
     // Refused (nothing to paste, or more than the box may hold): a beep, and
     // the box and its undo text as they were.
     auto refuse = [&] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "platform/host.h"
 #include "platform/richbox.h"
 
 namespace qv {
@@ -97,8 +98,9 @@ void CopySel(AppState& S, RichBox& Box);
 // What a paste takes from the clipboard: given Rich, in rich-text mode, the
 // program's own rich form when the clipboard carries one (*Rich true), else
 // its plain text, as any other program puts it there; without Rich the plain
-// text. Empty when the clipboard holds no text.
-std::string ClipboardPaste(AppState& S, bool* Rich);
+// text. Empty when the clipboard holds no text. From the desktop's
+// selection instead for the middle button.
+std::string ClipboardPaste(AppState& S, bool* Rich, ClipSource From = ClipSource::Clipboard);
 // Whether a box may hold a text (with "@" for each glyph); a paste that
 // would leave it holding more than it may is refused.
 using PasteCheck = std::function<bool(const std::string& Text)>;
@@ -110,7 +112,8 @@ enum class PasteAs { Formula, PlainText };
 // one road for a paste. With nothing on the clipboard, or when Fits refuses
 // the text the box would hold: a beep, and Box, the undo text and the caret
 // stay as they were. True when the paste was made.
-bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr, PasteAs As = PasteAs::Formula);
+bool PasteInto(AppState& S, RichBox& Box, const PasteCheck& Fits = nullptr, PasteAs As = PasteAs::Formula,
+               ClipSource From = ClipSource::Clipboard);
 
 // ---- Redraw of the proof view ----
 void ResetFonts(AppState& S);

@@ -849,13 +849,17 @@ TEST_F(WindowTest, AMegabytePastedIntoAnyBoxIsAnsweredAtOnce) {
   }
 }
 
-// Text copied in another program (its plain text, maybe with HTML, never
-// the program's own rich form) pastes by every road of every box with Rich
-// Text Mode ticked, as at start: "@" shows as the glyph, but in the caption,
-// and the box's Undo comes on only when something was pasted.
+// Text copied in another program (its plain text, maybe with HTML, or HTML
+// alone; never the program's own rich form) pastes by every road of every
+// box with Rich Text Mode ticked, as at start: "@" shows as the glyph, but in
+// the caption, and the box's Undo comes on only when something was pasted.
+// The middle button pastes the desktop's selection, not the clipboard (on a
+// desktop that has one: run on an X server too).
 TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
   S->Ui.ProofCaption = "";
-  struct Row { const char *command, *box, *paste, *close, *text, *html, *shown; bool undo; };
+  const bool selection = QApplication::clipboard()->supportsSelection();
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) ASSERT_TRUE(selection);
+  struct Row { const char *command, *box, *paste, *close, *text, *html, *shown; bool undo, htmlOnly = false; };
   for (const Row& r : {Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "", "xeA", true},
                        Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
                        Row{"optPremise", "RTB", "Shift+Ins", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true},
@@ -865,11 +869,23 @@ TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
                        Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
                        Row{"optCaption", "RTB", "Ctrl+V", "Cancel", "x@A", "<b>x@A</b>", "x@A", false},
                        Row{"optFind", "SearchStringTextBox", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", false},
-                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", "x@A", "", "xeA", false}}) {
+                       Row{"optFind", "SearchStringTextBox", "Shift+Ins", "cmdCancel", "x@A", "", "xeA", false},
+                       Row{"optPremise", "RTB", "Ctrl+V", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", true, true},
+                       Row{"optIntro", "CommentBox", "cmdPaste", "Cancel", "x@A", "x<i>@</i>A", "xeA", true, true},
+                       Row{"optCaption", "RTB", "Shift+Ins", "Cancel", "x@A", "<b>x@A</b>", "x@A", false, true},
+                       Row{"optFind", "SearchStringTextBox", "cmdPaste", "cmdCancel", "x@A", "<p>x@A</p>", "xeA", false, true},
+                       Row{"optPremise", "RTB", "Middle", "cmdCancel", "x@A", "", "xeA", true},
+                       Row{"optIntro", "CommentBox", "Middle", "Cancel", "x@A", "<b>x@A</b>", "xeA", true},
+                       Row{"optCaption", "RTB", "Middle", "Cancel", "x@A", "", "x@A", false},
+                       Row{"optFind", "SearchStringTextBox", "Middle", "cmdCancel", "x@A", "<b>x@A</b>", "xeA", false}}) {
+    const bool middle = std::string(r.paste) == "Middle";
+    if (middle && !selection) continue;
     auto* data = new QMimeData;
-    if (*r.text) data->setText(QString::fromLatin1(r.text));
+    if (*r.text && !r.htmlOnly) data->setText(QString::fromLatin1(r.text));
     if (*r.html) data->setHtml(QString::fromLatin1(r.html));
-    QApplication::clipboard()->setMimeData(data);
+    // The middle button's text is the selection; the clipboard holds another.
+    QApplication::clipboard()->setMimeData(data, middle ? QClipboard::Selection : QClipboard::Clipboard);
+    if (middle) QApplication::clipboard()->setText(QStringLiteral("zz"));
     std::string shown;
     bool undo = false;
     auto paste = [&](QWidget* w) {
@@ -878,7 +894,8 @@ TEST_F(WindowTest, TextFromAnotherProgramPastesByEveryRoad) {
       ActivateWindowOf(box);
       box->setFocus();
       const QKeyCombination key = QKeySequence(QString::fromLatin1(r.paste))[0];
-      if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) WindowKey(box, key.key(), key.keyboardModifiers());
+      if (middle) WindowClick(box->viewport(), Qt::MiddleButton, QPoint(2, 2));
+      else if (key.key() == Qt::Key_V || key.key() == Qt::Key_Insert) WindowKey(box, key.key(), key.keyboardModifiers());
       else Press(w, r.paste);
       shown = box->Text() + " " + ConvertEpsilon(*box);
       if (QAction* a = w->findChild<QAction*>(QStringLiteral("optUndo"))) undo = a->isEnabled();

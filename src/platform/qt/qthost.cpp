@@ -24,6 +24,7 @@
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -232,13 +233,25 @@ void QtHost::SetClipboard(const std::string& plain, const std::string& rich) {
   QApplication::clipboard()->setMimeData(data);
 }
 
-std::string QtHost::ClipboardText() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data && data->hasText() ? FromLatin1(data->text()) : "";
+// What a paste reads: the desktop's selection where it has one and it is
+// asked for, else the clipboard.
+static const QMimeData* PasteData(ClipSource from) {
+  QClipboard* c = QApplication::clipboard();
+  const bool selection = from == ClipSource::Selection && c->supportsSelection();
+  return c->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
-std::string QtHost::ClipboardRich() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
+std::string QtHost::ClipboardText(ClipSource from) {
+  const QMimeData* data = PasteData(from);
+  if (!data) return "";
+  if (data->hasText()) return FromLatin1(data->text());
+  // A program that offers only HTML: its text.
+  if (data->hasHtml()) return FromLatin1(QTextDocumentFragment::fromHtml(data->html()).toPlainText());
+  return "";
+}
+
+std::string QtHost::ClipboardRich(ClipSource from) {
+  const QMimeData* data = PasteData(from);
   return data && data->hasFormat(kRichMimeType) ? data->data(kRichMimeType).toStdString() : "";
 }
 

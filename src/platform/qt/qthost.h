@@ -66,8 +66,8 @@ class QtHost : public Host {
   std::string SaveFileDialog(const FileDialogRequest& req) override;
   std::string ChooseDirectory(const std::string& title, const std::string& initialDir) override;
   void SetClipboard(const std::string& plain, const std::string& rich) override;
-  std::string ClipboardText() override;
-  std::string ClipboardRich() override;
+  std::string ClipboardText(ClipSource from = ClipSource::Clipboard) override;
+  std::string ClipboardRich(ClipSource from = ClipSource::Clipboard) override;
   void SetWaitCursor(bool on) override;
   void OpenUrl(const std::string& url) override;
   bool OpenHelp(const std::string& path) override;

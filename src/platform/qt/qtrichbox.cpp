@@ -738,7 +738,7 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   // The window's paste, even when the clipboard holds nothing for the widget.
   if (OnPaste && !isReadOnly() && e->matches(QKeySequence::Paste)) {
     e->accept();
-    OnPaste();
+    OnPaste(ClipSource::Clipboard);
     Flush();
     return;
   }
@@ -815,7 +815,11 @@ void QtRichBox::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void QtRichBox::mouseReleaseEvent(QMouseEvent* e) {
+  // The widget pastes the desktop's selection on the middle button's release
+  // (where the desktop has one).
+  if (e->button() == Qt::MiddleButton) pasteFrom_ = ClipSource::Selection;
   if (e->button() != Qt::RightButton) QTextEdit::mouseReleaseEvent(e);
+  pasteFrom_ = ClipSource::Clipboard;
   EndPress(*this, inDoubleClick_, *e, true);
 }
 
@@ -830,7 +834,7 @@ bool QtRichBox::canInsertFromMimeData(const QMimeData* source) const {
 void QtRichBox::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
   if (OnPaste) {
-    OnPaste();
+    OnPaste(pasteFrom_);
     Flush();
     return;
   }

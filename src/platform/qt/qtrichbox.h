@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/memrichbox.h"
 #include "platform/richbox.h"
 
@@ -75,9 +76,9 @@ class QtRichBox : public QTextEdit, public RichBox {
   void SetUpdatesEnabled(bool on) override;
 
   // The window's paste, run instead of the box's own insertion of the
-  // clipboard by the box's paste keys and middle button, so that every road
-  // pastes as the window's Paste does.
-  std::function<void()> OnPaste;
+  // clipboard by the box's paste keys and of the desktop's selection by the
+  // middle button, so that every road pastes as the window's Paste does.
+  std::function<void(ClipSource)> OnPaste;
 
   // A box that the user reads and selects in but does not type into.
   void SetViewOnly(bool on);
@@ -193,6 +194,8 @@ class QtRichBox : public QTextEdit, public RichBox {
   mutable int lastAnchor_ = -1, lastPos_ = -1;  // the widget caret we last set or read
   bool suppressKey_ = false;
   bool inDoubleClick_ = false;
+  // What the widget inserts now: the selection while the middle button pastes.
+  ClipSource pasteFrom_ = ClipSource::Clipboard;
 };
 
 }  // namespace qv
