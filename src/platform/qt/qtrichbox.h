@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/memrichbox.h"
+#include "platform/qt/textaccess.h"
 #include "platform/richbox.h"
 
 namespace qv {
@@ -193,6 +194,17 @@ class QtRichBox : public QTextEdit, public RichBox {
   mutable int lastAnchor_ = -1, lastPos_ = -1;  // the widget caret we last set or read
   bool suppressKey_ = false;
   bool inDoubleClick_ = false;
+
+ public:
+  // What a screen reader reads (qtrichaccess.cpp): the text and formats as
+  // the box holds them now, and the words of every box (the rules as the
+  // proof view's).
+  const MemRichBox& Held() const;
+  static void SetWordRules(TokenRule token, ProseRule prose);
+
+ private:
+  // Gives the box its accessibility interface and its announcements.
+  void AttachAccessibility();
 };
 
 }  // namespace qv
