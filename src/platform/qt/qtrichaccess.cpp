@@ -8,7 +8,10 @@
 // Qt's own announcements of a QTextEdit count the document's positions, in
 // which each soft break is one more; the box tells its changes itself
 // instead, once each change is over: the text inserted, removed or updated,
-// the caret and the selection, all at the text's own offsets.
+// the caret and the selection, all at the text's own offsets. Only Qt's note
+// that the selection changed still goes out as well, just before the box's
+// own: it cannot be stopped, and an AT-SPI client hears no offsets in it
+// (it reads the selection from the interface).
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QPointer>
@@ -117,6 +120,10 @@ class RichBoxAccess : public QObject {
 
   // Once the change is over (the box shows it and its selection).
   void Later() {
+    if (!QAccessible::isActive()) {
+      Forget();
+      return;
+    }
     if (scheduled_) return;
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] {
