@@ -236,6 +236,16 @@ TEST(QtRichBox, AScreenReaderHearsALongParagraphAsTyped) {
     const auto selections = heard({QAccessible::TextSelectionChanged});
     ASSERT_FALSE(selections.empty());
     EXPECT_EQ(std::pair(selections.back().selStart, selections.back().selEnd), std::pair(o - 3, o + 2));
+    // The word and the screen row after the soft break start at it; the row before ends there.
+    QtRichBox::SetWordRules(nullptr, [](const CharFormat&) { return true; });  // prose
+    const std::string word = text.substr(at, text.find(' ', at) - at);
+    EXPECT_EQ(t->textAtOffset(o + 1, QAccessible::WordBoundary, &s, &e).toStdString(), word);
+    EXPECT_EQ(std::pair(s, e), std::pair(o, o + static_cast<int>(word.size())));
+    t->textAtOffset(o, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(s, o);
+    t->textBeforeOffset(o, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(e, o);
+    QtRichBox::SetWordRules(nullptr, nullptr);
 
     // A letter typed at the soft break and taken again.
     b.SetSelStart(at);
