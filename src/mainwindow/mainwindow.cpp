@@ -273,9 +273,10 @@ MainWindow::MainWindow(AppState& state, ProofWindowState& win, CommandRegistry& 
   view_->SetDefaultFont(kFixedFont, S.Ui.FontSize);
   // A screen reader's word and the caret's word step are the statement
   // language's tokens, and in the Introduction and the comments words of
-  // text.
+  // text; a reader of the editors' boxes hears the same words.
   view_->SetTokenRule(&TokenLength);
   view_->SetProseRule(&IsProseFormat);
+  QtRichBox::SetWordRules(&TokenLength, &IsProseFormat);  // and in the editors' boxes
   // The Edit menu is the view's context menu; the box's own must not open.
   view_->setContextMenuPolicy(Qt::PreventContextMenu);
   gate_ = std::make_unique<InputGate>(this);

@@ -750,8 +750,8 @@ TEST_F(View, AScreenReaderReadsTheTextCaretAndSelectionAndHearsTheChanges) {
   EXPECT_EQ(a->text(QAccessible::Value), shown);
 }
 
-// What a listener hears at every offset of a proof, by character (as the
-// editors' QTextEdit boxes answer), by word (a token of the statement
+// What a listener hears at every offset of a proof, by character and by
+// word as the editors' boxes answer too, by word (a token of the statement
 // language, a glyph or a character no token starts with: the last that
 // starts at the offset or before it, never blanks or a break) and by screen
 // row (a wrapped line row by row), at the offset, the piece before it and
@@ -768,6 +768,7 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
       "3", "ALL", "(", "a", ")", ":", "[", "a", "@", "S", "=>", "~", "P", "(", "a", ")", "]",
       "|", "X'", "<=", "y#2", "\u25B6", "Conclusion", ",", "1", ",", "2"};  // the 4 is the tag
   QtRichBox box;
+  QtRichBox::SetWordRules(&TokenLength, nullptr);  // as the view's here
   QString shown;
   std::vector<int32_t> posOf;  // the text position of each offset
   for (int32_t i = 0; i < static_cast<int32_t>(raw.size()); ++i) {
@@ -854,7 +855,7 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
         for (int r = 0; r < 3; ++r) {
           EXPECT_EQ(heard(t, reads[r], o, kind->type), piece(kind->of[o] + r - 1))
               << "width " << width << " kind " << kind->type << " read " << r << " offset " << o;
-          if (kind == &chars && (r > 0 || o > 0)) {  // QTextEdit reads the first character as the one before it
+          if (kind != &rows) {
             EXPECT_EQ(heard(t, reads[r], o, kind->type), heard(edit, reads[r], o, kind->type)) << r << " " << o;
           }
         }
@@ -864,6 +865,7 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
       }
     }
   }
+  QtRichBox::SetWordRules(nullptr, nullptr);
 }
 
 // A client moves the caret and the selection as the keys do: not while the

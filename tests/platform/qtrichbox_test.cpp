@@ -2,6 +2,7 @@
 // positions, the user's own caret and keys, mouse signals and speed.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <chrono>
 
 #include "platform/qt/qtrichbox.h"
+#include "support/accessibility.h"
 
 namespace qv {
 namespace {
@@ -174,6 +176,92 @@ TEST(QtRichBox, TypedTextEntersTheModel) {
   key(Qt::Key_X, b.QtPos(at + 1), "x");
   text.insert(at + 1, "x");
   EXPECT_EQ(b.Text(), text);
+}
+
+// A screen reader hears a long paragraph as it was typed: the soft breaks
+// between its blocks are no character, the caret steps one character a key
+// across one, a selection across one reads what Copy copies, and what
+// changes there is told at the text's own offsets.
+TEST(QtRichBox, AScreenReaderHearsALongParagraphAsTyped) {
+  AccessibilityListener listener;
+  for (const size_t n : {5000u, 100000u}) {
+    std::string para;
+    for (int k = 0; para.size() < n; ++k) para += "w" + std::to_string(k) + " ";
+    para.resize(n);
+    const std::string text = "ab\r\n" + para + "\r\ncd";
+    QtRichBox b;
+    b.resize(400, 300);
+    b.show();
+    b.SetText(text);
+    b.Flush();
+    QApplication::processEvents();
+    ASSERT_GE(b.document()->blockCount(), 5);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&b);
+    QAccessibleTextInterface* t = a->textInterface();
+    const QString shown = QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(t->characterCount(), shown.size());
+    EXPECT_EQ(t->text(0, t->characterCount()), shown);
+    EXPECT_EQ(a->text(QAccessible::Value), shown);
+
+    const int32_t at = b.TextPos(b.document()->findBlockByNumber(2).position());  // a soft break
+    const int o = at - 1;  // its offset: one CR LF before it
+    auto key = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& typed = {}) {
+      QKeyEvent press(QEvent::KeyPress, k, mods, typed), release(QEvent::KeyRelease, k, mods, typed);
+      QApplication::sendEvent(&b, &press);
+      QApplication::sendEvent(&b, &release);
+      QApplication::processEvents();
+    };
+    auto heard = [&](std::initializer_list<QAccessible::Event> types) { return listener.Of(&b, types); };
+    b.SetSelStart(at - 1);
+    b.Flush();
+    QApplication::processEvents();
+    listener.heard().clear();
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(t->cursorPosition(), o + 1);
+    std::vector<int> carets;
+    for (const auto& h : heard({QAccessible::TextCaretMoved})) carets.push_back(h.position);
+    EXPECT_EQ(carets, (std::vector<int>{o, o + 1}));
+
+    b.SetSelStart(at - 3);
+    b.Flush();
+    for (int k = 0; k < 5; ++k) key(Qt::Key_Right, Qt::ShiftModifier);
+    int s = -1, e = -1;
+    t->selection(0, &s, &e);
+    EXPECT_EQ(s, o - 3);
+    EXPECT_EQ(e, o + 2);
+    b.copy();
+    EXPECT_EQ(t->text(s, e), QApplication::clipboard()->text());
+    EXPECT_EQ(t->text(s, e).toStdString(), text.substr(at - 3, 5));
+    const auto selections = heard({QAccessible::TextSelectionChanged});
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(std::pair(selections.back().selStart, selections.back().selEnd), std::pair(o - 3, o + 2));
+    // The word and the screen row after the soft break start at it; the row before ends there.
+    QtRichBox::SetWordRules(nullptr, [](const CharFormat&) { return true; });  // prose
+    const std::string word = text.substr(at, text.find(' ', at) - at);
+    EXPECT_EQ(t->textAtOffset(o + 1, QAccessible::WordBoundary, &s, &e).toStdString(), word);
+    EXPECT_EQ(std::pair(s, e), std::pair(o, o + static_cast<int>(word.size())));
+    t->textAtOffset(o, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(s, o);
+    t->textBeforeOffset(o, QAccessible::LineBoundary, &s, &e);
+    EXPECT_EQ(e, o);
+    QtRichBox::SetWordRules(nullptr, nullptr);
+
+    // A letter typed at the soft break and taken again.
+    b.SetSelStart(at);
+    b.Flush();
+    QApplication::processEvents();
+    listener.heard().clear();
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    key(Qt::Key_Backspace);
+    const auto changes = heard({QAccessible::TextInserted, QAccessible::TextRemoved, QAccessible::TextUpdated});
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].type, QAccessible::TextInserted);
+    EXPECT_EQ(std::pair(changes[0].position, changes[0].inserted), std::pair(o, QStringLiteral("x")));
+    EXPECT_EQ(changes[1].type, QAccessible::TextRemoved);
+    EXPECT_EQ(std::pair(changes[1].position, changes[1].removed), std::pair(o, QStringLiteral("x")));
+    EXPECT_EQ(t->text(0, t->characterCount()), shown);
+  }
 }
 
 TEST(QtRichBox, KeySlotCanKeepAKeyFromTheBox) {

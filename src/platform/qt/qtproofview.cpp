@@ -1086,20 +1086,8 @@ void QtProofView::Announce() {
     return;
   }
   if (accAll_ || accHead_ != INT32_MAX || accTail_ != INT32_MAX) AnnounceText();
-  const int32_t a = AccessOffset(model_.SelStart()), b = AccessOffset(model_.SelStart() + model_.SelLength());
-  const int32_t c = AccessOffset(caret_);
-  if ((a != accSelA_ || b != accSelB_) && (a != b || accSelA_ != accSelB_)) {
-    QAccessibleTextSelectionEvent ev(this, a, b);
-    ev.setCursorPosition(c);
-    QAccessible::updateAccessibility(&ev);
-  }
-  accSelA_ = a;
-  accSelB_ = b;
-  if (c != accCaret_) {
-    accCaret_ = c;
-    QAccessibleTextCursorEvent ev(this, c);
-    QAccessible::updateAccessibility(&ev);
-  }
+  TellSelection(this, AccessOffset(model_.SelStart()), AccessOffset(model_.SelStart() + model_.SelLength()),
+                AccessOffset(caret_), accSelA_, accSelB_, accCaret_);
 }
 
 // The text between the first and the last position changed since the last
@@ -1121,28 +1109,7 @@ void QtProofView::AnnounceText() {
     accText_ = ShownText(0, len);
     return;
   }
-  const QStringView before = QStringView(accText_).mid(a, oldEnd - a);
-  qsizetype head = 0, tail = 0;
-  const qsizetype most = std::min(before.size(), now.size());
-  while (head < most && before[head] == now[head]) ++head;
-  while (tail < most - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-  const QString removed = before.mid(head, before.size() - head - tail).toString();
-  const QString inserted = now.mid(head, now.size() - head - tail);
-  accText_.replace(a, oldEnd - a, now);
-  const int at = a + static_cast<int>(head);
-  if (removed.isEmpty() && inserted.isEmpty()) {
-    QAccessibleEvent ev(this, QAccessible::TextAttributeChanged);  // only formats changed
-    QAccessible::updateAccessibility(&ev);
-  } else if (removed.isEmpty()) {
-    QAccessibleTextInsertEvent ev(this, at, inserted);
-    QAccessible::updateAccessibility(&ev);
-  } else if (inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent ev(this, at, removed);
-    QAccessible::updateAccessibility(&ev);
-  } else {
-    QAccessibleTextUpdateEvent ev(this, at, removed, inserted);
-    QAccessible::updateAccessibility(&ev);
-  }
+  TellText(this, accText_, a, oldEnd, now);
 }
 
 void QtProofView::focusInEvent(QFocusEvent* e) {

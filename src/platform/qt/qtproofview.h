@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "platform/memrichbox.h"
+#include "platform/qt/textaccess.h"
 #include "platform/richbox.h"
 
 class QFont;
@@ -134,11 +135,11 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   // The length of the token that starts at text[at], 0 where none does (a
   // blank, a character no token starts with): what the view calls a word.
   // Without a rule every character but a blank is a word.
-  using TokenRule = size_t (*)(std::string_view text, size_t at);
+  using TokenRule = ::qv::TokenRule;
   void SetTokenRule(TokenRule rule) { tokenRule_ = rule; }
   // Whether a character in this format is prose, read as text is rather
   // than by the token rule. Without a rule nothing is.
-  using ProseRule = bool (*)(const CharFormat& format);
+  using ProseRule = ::qv::ProseRule;
   void SetProseRule(ProseRule rule) { proseRule_ = rule; }
   // Brings the line index and scroll bars up to date, scrolls the caret into
   // sight after a change of the selection, and repaints.
@@ -257,16 +258,6 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   int32_t RowEndOf(int32_t pos) const;
   int32_t WordLeftOf(int32_t pos) const;
   int32_t WordRightOf(int32_t pos) const;
-  // Words, as text positions [start, end); start -1 for none.
-  struct Word {
-    int32_t start = -1, end = -1;
-  };
-  // The words of a line, in order.
-  std::vector<Word> WordsOf(int line) const;
-  // The last word that starts at pos or before it; the first that starts at
-  // pos or after it.
-  Word WordAtOrBefore(int32_t pos) const;
-  Word WordAtOrAfter(int32_t pos) const;
 
   // The drag: the selection follows the pointer at a viewport point; the
   // timers that grow it past the right edge and scroll past the top or

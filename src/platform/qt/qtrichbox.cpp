@@ -187,6 +187,7 @@ QtRichBox::QtRichBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptDrops(false);
   batchCursor_ = QTextCursor(document());
   connect(document(), &QTextDocument::contentsChange, this, &QtRichBox::OnContentsChange);
+  AttachAccessibility();
   RenderAll();
 }
 

@@ -31,6 +31,7 @@
 
 #include "platform/host.h"
 #include "platform/memrichbox.h"
+#include "platform/qt/textaccess.h"
 #include "platform/richbox.h"
 
 namespace qv {
@@ -196,6 +197,17 @@ class QtRichBox : public QTextEdit, public RichBox {
   bool inDoubleClick_ = false;
   // What the widget inserts now: the selection while the middle button pastes.
   ClipSource pasteFrom_ = ClipSource::Clipboard;
+
+ public:
+  // What a screen reader reads (qtrichaccess.cpp): the text and formats as
+  // the box holds them now, and the words of every box (the rules as the
+  // proof view's).
+  const MemRichBox& Held() const;
+  static void SetWordRules(TokenRule token, ProseRule prose);
+
+ private:
+  // Gives the box its accessibility interface and its announcements.
+  void AttachAccessibility();
 };
 
 }  // namespace qv
