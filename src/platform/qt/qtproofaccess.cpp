@@ -377,16 +377,16 @@ class ProofViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
         *end = last;
         return true;
       case QAccessible::LineBoundary: {
-        const QTextLayout& layout = v.LayoutOf(line);
-        const QTextLine row = offset >= brk ? layout.lineAt(std::max(0, layout.lineCount() - 1))
-                                            : v.LineOfRow(v.RowOf(pos));
+        const int rows = v.RowsOf(line);
+        const QtProofView::Row at = offset >= brk ? QtProofView::Row{line, rows - 1} : v.RowOf(pos);
+        const QtProofView::RowLine row = v.LineOfRow(at);
         if (!row.isValid()) {
           *start = first;
           *end = last;
           return true;
         }
         *start = first + row.textStart();
-        *end = row.lineNumber() + 1 >= layout.lineCount() ? last : first + row.textStart() + row.textLength();
+        *end = at.row + 1 >= rows ? last : first + row.textStart() + row.textLength();
         return true;
       }
       default: {  // sentences
