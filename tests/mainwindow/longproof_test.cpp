@@ -58,13 +58,22 @@ RichDoc Shown(const QtProofView& v) {
   return d;
 }
 
-TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
-  TestApp();
+// Files and a proof view on screen, shown.
+struct OnScreen {
+  OnScreen() {
+    view.resize(800, 600);
+    view.show();
+    e.S.Attach(&e.host, &view, &e.status, &e.work);
+  }
+  const bool app = (TestApp(), true);
   FilesEnv e;
   QtProofView view;
-  view.resize(800, 600);
-  view.show();
-  e.S.Attach(&e.host, &view, &e.status, &e.work);
+};
+
+TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
+  OnScreen screen;
+  FilesEnv& e = screen.e;
+  QtProofView& view = screen.view;
   const DocState proof = LongProof();
   ASSERT_EQ(CheckDocInvariants(proof), "");
   const std::string path = e.Path("long.proof");
@@ -117,14 +126,11 @@ TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
 // Prose dense with element-of signs, written into the Introduction by the
 // editor's Continue and opened as the comment of a proof, is shown as drawn
 // in layouts of a bounded number of format runs: one layout of all its runs
-// took 22 s for a megabyte on Continue, 41 s on opening.
+// took tens of seconds for a megabyte, on Continue and on opening alike.
 TEST(LongProof, ProseDenseWithGlyphsIsLaidOutInPiecesOnContinueAndOnOpening) {
-  TestApp();
-  FilesEnv e;
-  QtProofView view;
-  view.resize(800, 600);
-  view.show();
-  e.S.Attach(&e.host, &view, &e.status, &e.work);
+  OnScreen screen;
+  FilesEnv& e = screen.e;
+  QtProofView& view = screen.view;
   std::mt19937 rng(7);
   std::string dense(256 << 10, ' ');
   for (char& c : dense) c = "ab@& "[rng() % 5];
