@@ -897,7 +897,10 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
     words.of.push_back(k);
   }
 
-  for (int width : {900, 180}) {
+  // Also with the last line in pieces of two format runs.
+  for (const auto& [width, pieceRuns] : {std::pair(900, QtProofView::kPieceRuns), std::pair(180, QtProofView::kPieceRuns),
+                                        std::pair(180, 2)}) {
+    v.SetPieceRuns(pieceRuns);
     v.resize(width, 300);
     Settle();
     // Screen rows as painted: each line break ends the row it stands on.
