@@ -9,8 +9,9 @@
 // a proof of 50 MB (20,000 statements, each with a long comment), 500
 // nested sub-proofs closed one after the other, the opening of a proof
 // whose Introduction or a comment is one run of 1 MB or 10 MB without a
-// blank, and Find of a needle of 32 K of one letter in an Introduction of
-// 10 MB of it.
+// blank or 1 MB of prose dense with element-of signs, Continue of such an
+// Introduction of 1 MB and 3 MB, and Find of a needle of 32 K of one letter
+// in an Introduction of 10 MB of it.
 //
 // Each round starts from the same proof drawn in the view (not timed) and
 // times one command. Run with --benchmark_repetitions and take the median.
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "bench_document_proof.h"
+#include "entry/comment.h"
 #include "files/proof_builder.h"
 #include "files/binformat.h"
 #include "files/files.h"
@@ -429,10 +431,23 @@ long StatusKb(const char* field) {
 }
 long ResidentKb() { return StatusKb("VmRSS:"); }
 
+// `length` characters drawn at random from "a", "b", "@", "&" and a blank:
+// prose as dense with element-of signs as it gets.
+std::string GlyphDense(size_t length) {
+  static constexpr char kAlphabet[] = "ab@& ";
+  std::string text(length, ' ');
+  uint32_t x = 12345;
+  for (char& c : text) {
+    x = x * 1103515245u + 12345u;
+    c = kAlphabet[(x >> 16) % 5];
+  }
+  return text;
+}
+
 // A proof whose Introduction (or the comment of its second line) is one run
-// of `length` letters without a blank.
-DocState LongRunProof(size_t length, bool inComment) {
-  const std::string run(length, 'a');
+// of `length` letters without a blank, or glyph-dense prose.
+DocState LongRunProof(size_t length, bool inComment, bool dense = false) {
+  const std::string run = dense ? GlyphDense(length) : std::string(length, 'a');
   ProofBuilder b;
   if (!inComment) b.Intro(run);
   b.Add("ALL(a):[a@n => a+1@n]", kRuleAxiom);
@@ -445,9 +460,9 @@ DocState LongRunProof(size_t length, bool inComment) {
 // Its file, with a run of range(0) letters, opened into a view just made,
 // drawn and painted. The peak resident size is this process's so far: run
 // one case alone to read it.
-void OpenLongRun(benchmark::State& st, bool inComment) {
+void OpenLongRun(benchmark::State& st, bool inComment, bool dense = false) {
   App();
-  const DocState proof = LongRunProof(static_cast<size_t>(st.range(0)), inComment);
+  const DocState proof = LongRunProof(static_cast<size_t>(st.range(0)), inComment, dense);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qv-bench-run-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -490,6 +505,34 @@ void PaintLongRunSelected(benchmark::State& st) {
       bar->setValue(bar->maximum() * i / 19);
       view.repaint();
     }
+}
+
+// Glyph-dense prose of range(0) characters put into the Introduction
+// editor of a short proof, then Continue: written into the proof, drawn
+// and painted.
+void ContinueGlyphDenseIntro(benchmark::State& st) {
+  App();
+  const std::string text = GlyphDense(static_cast<size_t>(st.range(0)));
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto shown = std::make_unique<ShownView>();
+    AppState& S = shown->S;
+    S.Doc = LongRunProof(0, true);
+    ResetFonts(S);
+    MemRichBox box;
+    CommentEditor editor(S, box);
+    CommentEditorOf(S).EditingIntro = true;
+    editor.Activate();
+    box.SetText(text);
+    Settle();
+    st.ResumeTiming();
+    editor.Continue();
+    Settle();
+    shown->view.repaint();
+    st.PauseTiming();
+    if (S.Doc.IntroLen < st.range(0)) st.SkipWithError("continue failed");
+    st.ResumeTiming();
+  }
 }
 
 // The resident size of this process with the proof open in the Qt view.
@@ -575,6 +618,10 @@ void Register() {
       ->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("Qt/OpenLongRunComment", [](benchmark::State& st) { OpenLongRun(st, true); })
       ->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("Qt/OpenGlyphDenseComment", [](benchmark::State& st) { OpenLongRun(st, true, true); })
+      ->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("Qt/ContinueGlyphDenseIntro", ContinueGlyphDenseIntro)
+      ->Arg(1 << 20)->Arg(3 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("Qt/Nested500Conclusions", Nested500)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   for (char last : {'b', 'a'})

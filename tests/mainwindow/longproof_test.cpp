@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <fstream>
+#include <random>
 
 #include "support/qt_app.h"
 #include "view/view.h"
+#include "entry/comment.h"
 #include "files/binformat.h"
 #include "files/files_env.h"
 #include "files/proof_builder.h"
@@ -56,13 +58,22 @@ RichDoc Shown(const QtProofView& v) {
   return d;
 }
 
-TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
-  TestApp();
+// Files and a proof view on screen, shown.
+struct OnScreen {
+  OnScreen() {
+    view.resize(800, 600);
+    view.show();
+    e.S.Attach(&e.host, &view, &e.status, &e.work);
+  }
+  const bool app = (TestApp(), true);
   FilesEnv e;
   QtProofView view;
-  view.resize(800, 600);
-  view.show();
-  e.S.Attach(&e.host, &view, &e.status, &e.work);
+};
+
+TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
+  OnScreen screen;
+  FilesEnv& e = screen.e;
+  QtProofView& view = screen.view;
   const DocState proof = LongProof();
   ASSERT_EQ(CheckDocInvariants(proof), "");
   const std::string path = e.Path("long.proof");
@@ -110,6 +121,44 @@ TEST(LongProof, OpensRenumbersAfterAnInsertionAndUndoes) {
   QApplication::processEvents();
   EXPECT_EQ(e.S.Doc.StmtCount, 20001);
   EXPECT_TRUE(Shown(view) == inserted);
+}
+
+// Prose dense with element-of signs, written into the Introduction by the
+// editor's Continue and opened as the comment of a proof, is shown as drawn
+// in layouts of a bounded number of format runs: one layout of all its runs
+// took tens of seconds for a megabyte, on Continue and on opening alike.
+TEST(LongProof, ProseDenseWithGlyphsIsLaidOutInPiecesOnContinueAndOnOpening) {
+  OnScreen screen;
+  FilesEnv& e = screen.e;
+  QtProofView& view = screen.view;
+  std::mt19937 rng(7);
+  std::string dense(256 << 10, ' ');
+  for (char& c : dense) c = "ab@& "[rng() % 5];
+  auto shownInPieces = [&](const char* road) {
+    QApplication::processEvents();
+    view.repaint();
+    EXPECT_TRUE(Shown(view) == Drawn(e.S)) << road;
+    EXPECT_GT(view.MostRunsLaidOut(), 0) << road;
+    EXPECT_LE(view.MostRunsLaidOut(), 2 * QtProofView::kPieceRuns) << road;
+  };
+  MemRichBox box;
+  CommentEditor editor(e.S, box);
+  CommentEditorOf(e.S).EditingIntro = true;
+  editor.Activate();
+  box.SetText(dense);
+  editor.Continue();
+  EXPECT_EQ(e.S.Doc.ProofText.substr(0, dense.size()), dense);
+  shownInPieces("Continue");
+
+  ProofBuilder b;
+  b.Add("x@n", kRuleAxiom, 0, 0, 0, dense);
+  b.RecordVars();
+  const std::string path = e.Path("dense.proof");
+  std::ofstream(path, std::ios::binary) << WriteProofBytes("caption", b.d);
+  e.S.Ui.ProofFileName = path;
+  OpenProof(e.S);
+  EXPECT_EQ(e.S.Doc.ProofText, b.d.ProofText);
+  shownInPieces("Open");
 }
 
 }  // namespace

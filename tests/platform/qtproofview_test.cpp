@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 
 #include "expr/expr.h"
@@ -639,6 +640,75 @@ TEST_F(View, EditsLeaveTheLinesWhereAFreshViewPutsThem) {
   EXPECT_EQ(v.Text(), after);
 }
 
+// Lines of prose dense with glyphs (the element-of sign, a tag), larger bold
+// letters, blanks and TABs, at random, laid out in pieces of a few format
+// runs each: every position stands exactly where one layout of its line
+// puts it, at several widths, and the view is painted as with one layout,
+// a selection across the pieces too.
+TEST_F(View, LinesOfManyRunsInPiecesStandWhereOneLayoutPutsThem) {
+  const std::vector<CharFormat> table = {{kBlack, kFixedFont, 10, false},
+                                         {kBlack, kSymbolFont, 10, false},
+                                         {kRed, kFixedFont, 14, true},
+                                         {kBlack, kTagFont, 8, false}};
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::mt19937 rng(seed);
+    std::string text;
+    std::vector<uint8_t> ids;
+    for (int line = 0; line < 4; ++line) {
+      if (line > 0) {
+        text += "\r\n";
+        ids.insert(ids.end(), 2, 0);
+      }
+      const int length = static_cast<int>(rng() % 1500);
+      for (int i = 0; i < length; ++i) {
+        const unsigned r = rng() % 20;
+        text += r < 4 ? 'e' : r < 5 ? '4' : r < 9 ? ' ' : r < 10 ? '\t' : static_cast<char>('a' + rng() % 26);
+        ids.push_back(r < 4 ? 1 : r < 5 ? 3 : r < 12 ? 0 : rng() % 3 == 0 ? 2 : 0);
+      }
+    }
+    QtProofView one;  // every line in one layout
+    one.SetPieceRuns(INT_MAX);
+    one.SetDefaultFont("Courier New", 10);
+    for (QtProofView* view : {&v, &one}) {
+      view->resize(200 + 90 * static_cast<int>(seed), 300);
+      view->show();
+      view->SetText("");
+      view->ReplaceRich(0, 0, text, table, ids);
+    }
+    v.SetPieceRuns(2 + static_cast<int>(seed) * 3);
+    Settle();
+    Settle();
+    ASSERT_EQ(v.verticalScrollBar()->maximum(), one.verticalScrollBar()->maximum()) << seed;
+    ASSERT_EQ(v.verticalScrollBar()->value(), one.verticalScrollBar()->value()) << seed;
+    for (int32_t p = 0; p <= v.TextLength(); ++p)
+      ASSERT_EQ(v.CharRect(p), one.CharRect(p)) << "seed " << seed << " at " << p;
+    EXPECT_LT(v.MostRunsLaidOut(), one.MostRunsLaidOut()) << seed;
+    // Painted alike, at the top and further down, a selection across the
+    // pieces too.
+    for (int32_t from : {0, 97, 1200}) {
+      for (QtProofView* view : {&v, &one}) {
+        view->SetSelStart(std::min(from, view->TextLength()));
+        view->SetSelLength(from == 0 ? 0 : std::min(500, view->TextLength() - view->SelStart()));
+        view->clearFocus();
+      }
+      Settle();
+      ASSERT_EQ(v.verticalScrollBar()->value(), one.verticalScrollBar()->value()) << seed;
+      // Alike but for the antialiasing of a tag glyph's tip where it is
+      // drawn selected: a pixel or two a screen.
+      const QImage mine = v.viewport()->grab().toImage(), model = one.viewport()->grab().toImage();
+      ASSERT_EQ(mine.size(), model.size());
+      int differ = 0;
+      for (int y = 0; y < mine.height(); ++y)
+        for (int x = 0; x < mine.width(); ++x) {
+          const QRgb a = mine.pixel(x, y), b = model.pixel(x, y);
+          differ += std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 3;
+        }
+      EXPECT_LE(differ, 2) << "seed " << seed << " at " << from;
+    }
+  }
+}
+
 // Assistive technology reads the view as it reads a read-only QTextEdit: the
 // text as shown (a line break one "\n", the element-of sign its glyph), the
 // caret and the selection as offsets in it, a row or a word at a time, each
@@ -828,7 +898,10 @@ TEST_F(View, AListenerReadsEveryOffsetByCharacterWordAndRow) {
     words.of.push_back(k);
   }
 
-  for (int width : {900, 180}) {
+  // Also with the last line in pieces of two format runs.
+  for (const auto& [width, pieceRuns] : {std::pair(900, QtProofView::kPieceRuns), std::pair(180, QtProofView::kPieceRuns),
+                                        std::pair(180, 2)}) {
+    v.SetPieceRuns(pieceRuns);
     v.resize(width, 300);
     Settle();
     // Screen rows as painted: each line break ends the row it stands on.

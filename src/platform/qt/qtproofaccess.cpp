@@ -141,12 +141,13 @@ class ProofViewAccessible : public TextAccessible {
   bool RowAt(int32_t pos, bool atBreak, TextSpan* row, bool* last) const override {
     const QtProofView& v = V();
     const int line = v.LineOf(pos);
-    const QTextLayout& layout = v.LayoutOf(line);
-    const QTextLine r = atBreak ? layout.lineAt(std::max(0, layout.lineCount() - 1)) : v.LineOfRow(v.RowOf(pos));
+    const int rows = v.RowsOf(line);
+    const QtProofView::Row at = atBreak ? QtProofView::Row{line, rows - 1} : v.RowOf(pos);
+    const QtProofView::RowLine r = v.LineOfRow(at);
     if (!r.isValid()) return false;
     const int32_t first = v.LineStart(line) + r.textStart();
     *row = {first, first + r.textLength()};
-    *last = r.lineNumber() + 1 >= layout.lineCount();
+    *last = at.row + 1 >= rows;
     return true;
   }
 

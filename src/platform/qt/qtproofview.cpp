@@ -554,8 +554,8 @@ int QtProofView::LineOf(int32_t pos) const {
   return std::max(0, static_cast<int>(it - lines_.begin()) - 1);
 }
 
-const QTextLayout& QtProofView::LayoutOf(int line) const {
-  std::unique_ptr<QTextLayout>& slot = layouts_[line];
+const QtProofView::LineLayout& QtProofView::LayoutOf(int line) const {
+  std::unique_ptr<LineLayout>& slot = layouts_[line];
   if (slot) return *slot;
   // The text as shown, one character for one, in runs of one format.
   const std::string& t = model_.TextRef();
@@ -573,7 +573,6 @@ const QTextLayout& QtProofView::LayoutOf(int line) const {
     run.format = CharFormatOf(id);
     runs.push_back(run);
   }
-  slot = std::make_unique<QTextLayout>(shown, FontOf(0));
   QTextOption option;
   option.setTabStopDistance(kTabWidth);
   // A line holding a long run without a blank breaks anywhere, by the rule
@@ -581,21 +580,10 @@ const QTextLayout& QtProofView::LayoutOf(int line) const {
   // square of its length.
   const bool longRun = QtRichBox::HasLongRun(std::string_view(t).substr(start, end - start));
   option.setWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-  slot->setTextOption(option);
-  slot->setFormats(runs);
-  slot->setCacheEnabled(true);
-  // Every row as high as the tallest font, all on one baseline.
-  float widest = 0;
-  int rows = 0;
-  slot->beginLayout();
-  for (QTextLine row = slot->createLine(); row.isValid(); row = slot->createLine(), ++rows) {
-    row.setLineWidth(wrapWidth_);
-    row.setPosition(QPointF(0, rows * lineHeight_ + ascent_ - row.ascent()));
-    widest = std::max(widest, static_cast<float>(row.naturalTextWidth()));
-  }
-  slot->endLayout();
+  slot = std::make_unique<LineLayout>();
+  const float widest = LayOutPieces(*slot, shown, runs, option);
   Line& l = lines_[static_cast<size_t>(line)];
-  rows = std::max(1, rows);
+  const int rows = std::max(1, slot->Rows());
   if (l.rows != rows) rowsDirty_ = true;
   widest_ = std::max(widest_, widest);  // recounted with the rows, for lines gone
   l.rows = rows;
@@ -604,28 +592,109 @@ const QTextLayout& QtProofView::LayoutOf(int line) const {
   return *slot;
 }
 
-int QtProofView::RowsOf(int line) const { return std::max(1, LayoutOf(line).lineCount()); }
+// A piece is laid out from the start of a row to the end of its runs; all
+// its rows but the last are kept, and the next piece starts where that
+// last row starts, so that each row is broken as one layout of the whole
+// line breaks it: the rows before the last end where they would, whatever
+// follows the piece. A piece that holds only part of one row is made
+// longer until it holds more.
+float QtProofView::LayOutPieces(LineLayout& laid, const QString& shown, const QList<QTextLayout::FormatRange>& runs,
+                                const QTextOption& option) const {
+  const auto length = static_cast<int>(shown.size());
+  float widest = 0;
+  int from = 0;     // the piece's first character in the line
+  qsizetype r = 0;  // the run holding it
+  int row = 0;      // its first row
+  laid.firstRow.push_back(0);
+  for (int most = pieceRuns_;;) {
+    const qsizetype last = std::min<qsizetype>(r + most, runs.size());  // runs r .. last-1
+    const int to = last < runs.size() ? runs[last].start : length;
+    auto piece =
+        std::make_unique<QTextLayout>(from == 0 && to == length ? shown : shown.mid(from, to - from), FontOf(0));
+    QList<QTextLayout::FormatRange> own(runs.begin() + r, runs.begin() + last);
+    for (QTextLayout::FormatRange& run : own) {
+      const int a = std::max(run.start, from);
+      run.length = run.start + run.length - a;
+      run.start = a - from;
+    }
+    piece->setTextOption(option);
+    piece->setFormats(own);
+    piece->setCacheEnabled(true);
+    // Every row as high as the tallest font, all on one baseline.
+    int rows = 0;
+    piece->beginLayout();
+    for (QTextLine line = piece->createLine(); line.isValid(); line = piece->createLine(), ++rows) {
+      line.setLineWidth(wrapWidth_);
+      line.setPosition(QPointF(0, (row + rows) * lineHeight_ + ascent_ - line.ascent()));
+    }
+    piece->endLayout();
+    const bool end = to == length;
+    if (!end && (rows < 2 || piece->lineAt(rows - 1).textStart() == 0)) {  // not one whole row yet
+      most = most > INT_MAX / 2 ? INT_MAX : 2 * most;
+      continue;
+    }
+    const int kept = end ? rows : rows - 1;
+    for (int k = 0; k < kept; ++k) widest = std::max(widest, static_cast<float>(piece->lineAt(k).naturalTextWidth()));
+    const int next = end ? length : from + piece->lineAt(kept).textStart();
+    laid.pieces.push_back(std::move(piece));
+    laid.start.push_back(from);
+    row += kept;
+    laid.firstRow.push_back(row);
+    if (end) break;
+    from = next;
+    while (r + 1 < runs.size() && runs[r + 1].start <= from) ++r;
+    most = pieceRuns_;
+  }
+  return widest;
+}
 
-QTextLine QtProofView::LineOfRow(Row r) const {
-  const QTextLayout& layout = LayoutOf(r.line);
-  return layout.lineAt(std::clamp(r.row, 0, std::max(0, layout.lineCount() - 1)));
+QtProofView::RowLine QtProofView::RowIn(const LineLayout& laid, int k) {
+  const auto pieces = static_cast<std::ptrdiff_t>(laid.pieces.size());
+  const auto p = static_cast<size_t>(
+      std::upper_bound(laid.firstRow.begin(), laid.firstRow.begin() + pieces, k) - laid.firstRow.begin() - 1);
+  return RowLine{laid.pieces[p]->lineAt(k - laid.firstRow[p]), laid.start[p]};
+}
+
+int QtProofView::MostRunsLaidOut() const {
+  qsizetype most = 0;
+  for (const auto& [line, laid] : layouts_)
+    for (const auto& piece : laid->pieces) most = std::max(most, piece->formats().size());
+  return static_cast<int>(most);
+}
+
+void QtProofView::SetPieceRuns(int runs) {
+  pieceRuns_ = std::max(1, runs);
+  DropLayouts();
+  viewport()->update();
+}
+
+int QtProofView::RowsOf(int line) const { return std::max(1, LayoutOf(line).Rows()); }
+
+QtProofView::RowLine QtProofView::LineOfRow(Row r) const {
+  const LineLayout& laid = LayoutOf(r.line);
+  if (laid.Rows() == 0) return RowLine{};
+  return RowIn(laid, std::clamp(r.row, 0, laid.Rows() - 1));
 }
 
 // The last row that starts at pos or before it, found by halving: a line
 // may have many thousands of rows.
 QtProofView::Row QtProofView::RowOf(int32_t pos) const {
   const int line = LineOf(pos);
-  const QTextLayout& layout = LayoutOf(line);
+  const LineLayout& laid = LayoutOf(line);
   const int at = std::clamp(pos, LineStart(line), LineEnd(line)) - LineStart(line);
-  int lo = 0, hi = layout.lineCount() - 1;
+  // The last piece that starts at or before it, then the row in it.
+  const size_t p =
+      static_cast<size_t>(std::upper_bound(laid.start.begin(), laid.start.end(), at) - laid.start.begin()) - 1;
+  const QTextLayout& piece = *laid.pieces[p];
+  int lo = 0, hi = laid.firstRow[p + 1] - laid.firstRow[p] - 1;
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
-    if (layout.lineAt(mid).textStart() <= at)
+    if (laid.start[p] + piece.lineAt(mid).textStart() <= at)
       lo = mid;
     else
       hi = mid - 1;
   }
-  return Row{line, lo};
+  return Row{line, laid.firstRow[p] + std::max(0, lo)};
 }
 
 QtProofView::Row QtProofView::Step(Row r, int delta) const {
@@ -658,7 +727,7 @@ QtProofView::Row QtProofView::RowAtY(qreal y) const {
 }
 
 int32_t QtProofView::PosInRow(Row r, qreal x, bool onCharacter) const {
-  const QTextLine row = LineOfRow(r);
+  const RowLine row = LineOfRow(r);
   const int32_t start = LineStart(r.line);
   if (!row.isValid()) return start;
   int at = row.xToCursor(x, onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
@@ -690,7 +759,7 @@ QRect QtProofView::CharRect(int32_t pos) const {
   Sync();
   pos = std::clamp(pos, 0, model_.TextLength());
   const Row r = RowOf(pos);
-  const QTextLine row = LineOfRow(r);
+  const RowLine row = LineOfRow(r);
   const int32_t start = LineStart(r.line), end = LineEnd(r.line);
   const qreal x = row.cursorToX(pos - start);
   const qreal right = pos < end ? row.cursorToX(pos + 1 - start) : x;
@@ -793,38 +862,54 @@ void QtProofView::paintEvent(QPaintEvent* e) {
   QTextCharFormat selectedText;
   selectedText.setForeground(pal.highlightedText());
   for (int line = first.line; line <= last.line; ++line) {
-    const QTextLayout& layout = LayoutOf(line);
+    const LineLayout& laid = LayoutOf(line);
     RebuildRows();
     const QPointF at(o.x(), o.y() + rowTop_[static_cast<size_t>(line)] * lineHeight_);
     const int32_t start = LineStart(line), end = LineEnd(line);
-    QList<QTextLayout::FormatRange> selection;
-    if (selA < end && selB > start && layout.lineCount() > 0) {
+    const int rows = laid.Rows();
+    int32_t a = 0, b = 0;  // the selection drawn, in the line
+    if (selA < end && selB > start && rows > 0) {
       // The highlight fills whole rows, so selected rows join up. Only the
       // rows in the area are highlighted and drawn selected: a line may
       // have thousands.
       auto rowAt = [&](qreal y) {
-        return std::clamp(static_cast<int>(std::floor((y - at.y()) / lineHeight_)), 0, layout.lineCount() - 1);
+        return std::clamp(static_cast<int>(std::floor((y - at.y()) / lineHeight_)), 0, rows - 1);
       };
       const int top = rowAt(area.top()), bottom = rowAt(area.bottom());
-      const int below = bottom + 1 < layout.lineCount() ? layout.lineAt(bottom + 1).textStart() : end - start;
-      const int32_t a = std::max(std::max(selA, start) - start, layout.lineAt(top).textStart()),
-                    b = std::min(std::min(selB, end) - start, below);
+      const int below = bottom + 1 < rows ? RowIn(laid, bottom + 1).textStart() : end - start;
+      a = std::max(std::max(selA, start) - start, RowIn(laid, top).textStart());
+      b = std::min(std::min(selB, end) - start, below);
       for (int k = top; k <= bottom; ++k) {
-        const QTextLine row = layout.lineAt(k);
+        const RowLine row = RowIn(laid, k);
         const int rowA = std::max(a, row.textStart()), rowB = std::min(b, row.textStart() + row.textLength());
         if (rowA >= rowB) continue;
         const qreal x0 = row.cursorToX(rowA), x1 = row.cursorToX(rowB);
         p.fillRect(QRectF(at.x() + x0, at.y() + k * lineHeight_, x1 - x0, lineHeight_), pal.highlight());
       }
-      if (a < b) selection.push_back(QTextLayout::FormatRange{a, b - a, selectedText});
     }
     // A selected line break shows as a little space after the line.
     if (end < model_.TextLength() && end >= selA && end < selB) {
-      const int k = std::max(0, layout.lineCount() - 1);
-      const qreal x = layout.lineCount() > 0 ? layout.lineAt(k).cursorToX(end - start) : 0;
+      const int k = std::max(0, rows - 1);
+      const qreal x = rows > 0 ? RowIn(laid, k).cursorToX(end - start) : 0;
       p.fillRect(QRectF(at.x() + x, at.y() + k * lineHeight_, 6, lineHeight_), pal.highlight());
     }
-    layout.draw(&p, at, selection, QRectF(area));
+    // Each piece in the area, only its own rows (the row after them is the
+    // next piece's), and its part of the selection: a selection that goes
+    // on past its rows goes on into the row after them, as it would in one
+    // layout of the line, though that row is not painted.
+    for (size_t k = 0; k < laid.pieces.size(); ++k) {
+      const QRectF band(area.left(), at.y() + laid.firstRow[k] * lineHeight_, area.width(),
+                        (laid.firstRow[k + 1] - laid.firstRow[k]) * lineHeight_ - 0.5);
+      const QRectF clip = band.intersected(QRectF(area));
+      if (clip.isEmpty()) continue;
+      const QTextLayout& piece = *laid.pieces[k];
+      const int from = laid.start[k], to = from + static_cast<int>(piece.text().size());
+      QList<QTextLayout::FormatRange> selection;
+      if (std::max(a, from) < std::min(b, to))
+        selection.push_back(QTextLayout::FormatRange{std::max(a, from) - from, std::min(b, to) - std::max(a, from),
+                                                     selectedText});
+      piece.draw(&p, at, selection, clip);
+    }
   }
   if (hasFocus() && isEnabled()) {
     const QRect c = CharRect(caret_);
@@ -873,14 +958,14 @@ void QtProofView::MoveRows(int rows, bool shift) {
 // that wraps at a blank ends before the blank, so the caret stays on it.
 int32_t QtProofView::RowStartOf(int32_t pos) const {
   const Row r = RowOf(pos);
-  const QTextLine row = LineOfRow(r);
+  const RowLine row = LineOfRow(r);
   return LineStart(r.line) + (row.isValid() ? row.textStart() : 0);
 }
 
 int32_t QtProofView::RowEndOf(int32_t pos) const {
   const Row r = RowOf(pos);
   if (r.row + 1 >= RowsOf(r.line)) return LineEnd(r.line);
-  const QTextLine row = LineOfRow(r);
+  const RowLine row = LineOfRow(r);
   const int32_t end = LineStart(r.line) + row.textStart() + row.textLength();
   return QChar::fromLatin1(model_.TextRef()[static_cast<size_t>(end) - 1]).isSpace() ? end - 1 : end;
 }

@@ -16,7 +16,10 @@
 // advances, TABs to the next multiple of kTabWidth pixels) paints it, maps a
 // point to a character, places the caret, paints the selection and moves the
 // caret up and down. Characters of the symbol and tag fonts show as
-// QtRichBox shows them.
+// QtRichBox shows them. A line of more than kPieceRuns runs of one format
+// (prose dense with element-of signs) is laid out in pieces of about that
+// many runs, each starting at the start of a row, with the rows one layout
+// of it would make: the toolkit lays out a line in the square of its runs.
 //
 // The user selects with the mouse (press, drag, Shift+click) and the keys
 // (arrows, Ctrl+Left and Ctrl+Right by word, Home and End to the ends of the
@@ -63,6 +66,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +91,7 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   static constexpr int kTabWidth = 80;  // pixels, as the platform's text boxes
   static constexpr int kMargin = 4;     // pixels around the text
   static constexpr int kDragTick = 20;  // ms between the characters a drag past the right edge adds
+  static constexpr int kPieceRuns = 512;  // format runs in a piece of a line's layout
 
   // --- RichBox: every call is carried out on the model ---
   std::string Text() const override { return model_.Text(); }
@@ -153,6 +158,10 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   int LineOf(int32_t pos) const;
   int LineCount() const;
   int LineHeight() const;
+  // The most format runs any layout of a line kept now holds; and the bound
+  // on the runs of a piece (kPieceRuns unless set).
+  int MostRunsLaidOut() const;
+  void SetPieceRuns(int runs);
 
  signals:
   void mousePressed(int button, int modifiers, int x, int y);
@@ -194,6 +203,30 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   struct Row {
     int line = 0, row = 0;
   };
+  // A line laid out at the current width: its pieces, each a layout of the
+  // text from `start` (in the line) that keeps the rows from `firstRow` on.
+  // A piece's layout may hold one row more, the start of the next piece's
+  // text, which is never used nor painted. Its rows stand at their places
+  // in the whole line.
+  struct LineLayout {
+    std::vector<std::unique_ptr<QTextLayout>> pieces;
+    std::vector<int> start;     // where each piece starts in the line
+    std::vector<int> firstRow;  // each piece's first row; one more at the end
+    int Rows() const { return firstRow.back(); }
+  };
+  // A row of a line laid out, with offsets in the line.
+  struct RowLine {
+    QTextLine line;
+    int offset = 0;  // where its piece starts in the line
+    bool isValid() const { return line.isValid(); }
+    int textStart() const { return offset + line.textStart(); }
+    int textLength() const { return line.textLength(); }
+    qreal cursorToX(int at) const { return line.cursorToX(at - offset); }
+    qreal naturalTextWidth() const { return line.naturalTextWidth(); }
+    int xToCursor(qreal x, QTextLine::CursorPosition how) const { return offset + line.xToCursor(x, how); }
+  };
+  // Row k of a line laid out (0 <= k < Rows()).
+  static RowLine RowIn(const LineLayout& laid, int k);
 
   // After a change of the contents: [from, to) of the text before the change
   // was replaced (or reformatted); the line index is brought up to date on
@@ -236,11 +269,16 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   void MoveLayouts(const std::function<size_t(size_t)>& lineNow) const;
   // The layout of a line at the current width, made on first use; makes
   // the line's rows exact.
-  const QTextLayout& LayoutOf(int line) const;
+  const LineLayout& LayoutOf(int line) const;
+  // Lays out `shown` (a line's text as shown, in its format runs) into
+  // `laid`: in one piece, or in pieces of about pieceRuns_ runs; gives the
+  // widest row's width.
+  float LayOutPieces(LineLayout& laid, const QString& shown, const QList<QTextLayout::FormatRange>& runs,
+                     const QTextOption& option) const;
   int RowsOf(int line) const;
   // The row of the view holding a text position, and its QTextLine.
   Row RowOf(int32_t pos) const;
-  QTextLine LineOfRow(Row r) const;
+  RowLine LineOfRow(Row r) const;
   // The row `delta` rows from r, within the text.
   Row Step(Row r, int delta) const;
   // The row at content y (pixels from the top of the text).
@@ -286,7 +324,8 @@ class QtProofView : public QAbstractScrollArea, public RichBox {
   mutable std::vector<QFont> fonts_;     // by the model's format index
   mutable std::vector<QTextCharFormat> charFormats_;  // the same, with its colour
   mutable std::vector<float> advanceBound_;  // widest character of each font
-  mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;  // lines laid out
+  mutable std::unordered_map<int, std::unique_ptr<LineLayout>> layouts_;  // lines laid out
+  int pieceRuns_ = kPieceRuns;
   mutable bool allDirty_ = true, rowsDirty_ = true;
   mutable int32_t keptHead_ = 0, keptTail_ = 0;  // text unchanged at either end since Sync
   mutable int32_t syncedLength_ = 0;
