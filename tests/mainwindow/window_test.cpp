@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -35,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <qpa/qplatformsessionmanager.h>
 #include <set>
 #include <thread>
 
@@ -651,24 +655,127 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
   EXPECT_EQ(quits, 1);
 }
 
-// The desktop session's end and a termination signal ask as the close box.
+// A session manager of the test's own in the application's, for its life:
+// whether it lets the program ask, and whether the program cancelled.
+struct TestSession : QPlatformSessionManager {
+  explicit TestSession(bool mayAsk) : QPlatformSessionManager({}, {}), mayAsk(mayAsk) {
+    std::swap(Private()->platformSessionManager, platform);
+  }
+  ~TestSession() override { std::swap(Private()->platformSessionManager, platform); }
+  static QSessionManagerPrivate* Private() {
+    return static_cast<QSessionManagerPrivate*>(
+        QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager));
+  }
+  bool allowsInteraction() override { return mayAsk; }
+  bool allowsErrorInteraction() override { return false; }
+  void cancel() override { cancelled = true; }
+  bool mayAsk, cancelled = false;
+  QPlatformSessionManager* platform = this;
+};
+
+// The desktop session's end and a termination signal ask as the close box,
+// at once whatever window is up, and once.
 TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   app->Window().show();
   S->Ui.ProofChanged = true;
   answers = {"cmdYes", "reject"};
   EXPECT_TRUE(app->Window().KeepSession([] { return true; }));
   EXPECT_EQ(answered.size(), 2u);
-  EXPECT_FALSE(app->Window().KeepSession([] { return false; }));  // no leave to ask
+  {
+    TestSession mute(false);  // no leave to ask: the session is told of the unsaved proof
+    mute.appCommitData();
+    EXPECT_TRUE(mute.cancelled);
+  }
 
-  answers = {"cmdCancel"};
+  answers = {"cmdCancel", "cmdCancel"};
   ::raise(SIGTERM);
   RunQueued();
-  EXPECT_EQ(answered.size(), 3u);
+  ::raise(SIGINT);  // Ctrl+C in the terminal asks too
+  RunQueued();
+  EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 0);
   answers = {"cmdNo"};
   ::raise(SIGHUP);
   RunQueued();
-  EXPECT_EQ(answered.size(), 4u);
+  EXPECT_EQ(answered.size(), 5u);
+  EXPECT_EQ(quits, 1);
+
+  // Waits up to a second for the program to end or ask.
+  auto awaitEnd = [this](size_t asked) {
+    QElapsedTimer t;
+    t.start();
+    while (quits == 0 && answered.size() == asked && t.elapsed() < 1000)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
+  auto again = [this](bool changed) {
+    app->WindowState().ExitRequested = false;
+    quits = 0;
+    S->Ui.ProofChanged = changed;
+  };
+  // The start-up window up and nothing unsaved: the program ends at once.
+  app->HostRef().RegisterForm("StartUp", [this] {
+    StartUpDialog d(&app->Window());
+    d.exec();
+  });
+  for (int sig : {SIGTERM, SIGHUP}) {
+    again(false);
+    int ended = -1;
+    WhenShown([&](QWidget* startUp) {
+      ::raise(sig);
+      awaitEnd(answered.size());
+      ended = quits;
+      static_cast<QDialog*>(startUp)->reject();
+    });
+    app->WindowState().FirstActivate = true;
+    app->Window().Dispatch([this] { Form_Activate(*S, app->WindowState()); });
+    EXPECT_EQ(ended, 1) << sig;
+  }
+  EXPECT_EQ(answered.size(), 5u);
+
+  // A rule's window up and the proof unsaved: the question comes at once
+  // over it. Signals that come together, or while it is up, get it once;
+  // Cancel leaves the proof and the window as they were.
+  again(true);
+  const std::string proof = S->Doc.ProofText;
+  WhenShown([&](QWidget* rule) {
+    answers = {"cmdCancel"};
+    QTimer during;  // one more signal once the question is up
+    QObject::connect(&during, &QTimer::timeout, [&during, rule] {
+      if (QApplication::activeModalWidget() == rule) return;
+      ::raise(SIGHUP);
+      during.stop();
+    });
+    during.start(5);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::raise(sig);
+    awaitEnd(5);
+    RunQueued();
+    during.stop();
+    EXPECT_EQ(answered.size(), 6u);
+    EXPECT_TRUE(rule->isVisible());
+    answers = {"cmdNo"};
+    ::raise(SIGTERM);
+    awaitEnd(6);
+    EXPECT_EQ(answered.size(), 7u);
+    EXPECT_EQ(quits, 1);
+    static_cast<QDialog*>(rule)->reject();
+  });
+  Command("optPremise");
+  EXPECT_EQ(S->Doc.ProofText, proof);
+
+  // The session's end answered No: its closing of the windows (its Die)
+  // ends the program without asking again.
+  again(true);
+  TestSession session(true);
+  answers = {"cmdNo"};
+  QTimer::singleShot(0, [&session] {
+    session.appCommitData();
+    QEvent die(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &die);
+    QCoreApplication::exit(0);
+  });
+  QApplication::exec();
+  EXPECT_EQ(answered.size(), 8u);
+  EXPECT_FALSE(session.cancelled);
   EXPECT_EQ(quits, 1);
 }
 
