@@ -626,13 +626,20 @@ Application::Application(const std::string& appPath, const std::vector<std::stri
     sa.sa_handler = OnTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : kTerminationSignals) ::sigaction(sig, &sa, nullptr);
+    // A signal the program was started to ignore stays ignored: nohup's
+    // SIGHUP, and SIGINT for a program a script started in the background.
+    for (int sig : kTerminationSignals) {
+      struct sigaction before{};
+      if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+      ::sigaction(sig, &sa, nullptr);
+      caught_.push_back(sig);
+    }
   }
 }
 
 Application::~Application() {
   if (signalNotifier_) {
-    for (int sig : kTerminationSignals) std::signal(sig, SIG_DFL);
+    for (int sig : caught_) std::signal(sig, SIG_DFL);
     gSignalSocket = -1;
     signalNotifier_.reset();
     ::close(signalFds_[0]);

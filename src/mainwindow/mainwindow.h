@@ -124,6 +124,7 @@ class Application {
   // SIGTERM, SIGHUP and SIGINT reach the event loop through this pair of sockets.
   int signalFds_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> signalNotifier_;
+  std::vector<int> caught_;  // the signals whose handler is the program's
 };
 
 }  // namespace qv

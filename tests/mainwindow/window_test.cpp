@@ -655,6 +655,14 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
   EXPECT_EQ(quits, 1);
 }
 
+// The program keeps a termination signal it was started to ignore ignored
+// (nohup, a script's background job): the test process starts with the
+// signals it raises at their default, however the tests were started.
+const bool kSignalsAtDefault = [] {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) std::signal(sig, SIG_DFL);
+  return true;
+}();
+
 // A session manager of the test's own in the application's, for its life:
 // whether it lets the program ask, and whether the program cancelled.
 struct TestSession : QPlatformSessionManager {
