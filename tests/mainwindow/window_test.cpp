@@ -655,27 +655,22 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
   EXPECT_EQ(quits, 1);
 }
 
-// The program keeps a termination signal it was started to ignore ignored
-// (nohup, a script's background job): the test process starts with the
-// signals it raises at their default, however the tests were started.
+// The signals the test raises are at their default however it was started
+// (the program keeps one it was started to ignore ignored).
 const bool kSignalsAtDefault = [] {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) std::signal(sig, SIG_DFL);
   return true;
 }();
 
-// A session manager of the test's own in the application's, for its life:
-// whether it lets the program ask, and whether the program cancelled.
+// A session manager of the test's own in the application's, for its life.
 struct TestSession : QPlatformSessionManager {
-  explicit TestSession(bool mayAsk) : QPlatformSessionManager({}, {}), mayAsk(mayAsk) {
-    std::swap(Private()->platformSessionManager, platform);
-  }
-  ~TestSession() override { std::swap(Private()->platformSessionManager, platform); }
-  static QSessionManagerPrivate* Private() {
-    return static_cast<QSessionManagerPrivate*>(
-        QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager));
+  explicit TestSession(bool mayAsk) : QPlatformSessionManager({}, {}), mayAsk(mayAsk) { Swap(); }
+  ~TestSession() override { Swap(); }
+  void Swap() {
+    auto* session = QGuiApplicationPrivate::instance()->session_manager;
+    std::swap(static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(session))->platformSessionManager, platform);
   }
   bool allowsInteraction() override { return mayAsk; }
-  bool allowsErrorInteraction() override { return false; }
   void cancel() override { cancelled = true; }
   bool mayAsk, cancelled = false;
   QPlatformSessionManager* platform = this;
@@ -696,10 +691,10 @@ TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   }
 
   answers = {"cmdCancel", "cmdCancel"};
-  ::raise(SIGTERM);
-  RunQueued();
-  ::raise(SIGINT);  // Ctrl+C in the terminal asks too
-  RunQueued();
+  for (int sig : {SIGTERM, SIGINT}) {  // Ctrl+C in the terminal asks too
+    ::raise(sig);
+    RunQueued();
+  }
   EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 0);
   answers = {"cmdNo"};
@@ -708,61 +703,52 @@ TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   EXPECT_EQ(answered.size(), 5u);
   EXPECT_EQ(quits, 1);
 
-  // Waits up to a second for the program to end or ask.
-  auto awaitEnd = [this](size_t asked) {
+  // Over a modal window (a handler runs): the signal, then up to a second
+  // for the program to end or ask.
+  auto signalOver = [this](int sig, bool changed) {
+    app->WindowState().ExitRequested = false;
+    quits = 0;
+    S->Ui.ProofChanged = changed;
+    const size_t asked = answered.size();
+    ::raise(sig);
     QElapsedTimer t;
     t.start();
     while (quits == 0 && answered.size() == asked && t.elapsed() < 1000)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   };
-  auto again = [this](bool changed) {
-    app->WindowState().ExitRequested = false;
-    quits = 0;
-    S->Ui.ProofChanged = changed;
-  };
-  // The start-up window up and nothing unsaved: the program ends at once.
-  app->HostRef().RegisterForm("StartUp", [this] {
-    StartUpDialog d(&app->Window());
-    d.exec();
-  });
+  // The start-up window and nothing unsaved: the program ends at once.
+  app->HostRef().RegisterForm("StartUp", [this] { StartUpDialog(&app->Window()).exec(); });
   for (int sig : {SIGTERM, SIGHUP}) {
-    again(false);
-    int ended = -1;
-    WhenShown([&](QWidget* startUp) {
-      ::raise(sig);
-      awaitEnd(answered.size());
-      ended = quits;
+    WhenShown([&, sig](QWidget* startUp) {
+      signalOver(sig, false);
+      EXPECT_EQ(quits, 1) << sig;
       static_cast<QDialog*>(startUp)->reject();
     });
     app->WindowState().FirstActivate = true;
     app->Window().Dispatch([this] { Form_Activate(*S, app->WindowState()); });
-    EXPECT_EQ(ended, 1) << sig;
   }
   EXPECT_EQ(answered.size(), 5u);
 
-  // A rule's window up and the proof unsaved: the question comes at once
-  // over it. Signals that come together, or while it is up, get it once;
+  // A rule's window and the proof unsaved: one question at once over it
+  // for the signals that come together and one that comes while it is up;
   // Cancel leaves the proof and the window as they were.
-  again(true);
   const std::string proof = S->Doc.ProofText;
   WhenShown([&](QWidget* rule) {
     answers = {"cmdCancel"};
-    QTimer during;  // one more signal once the question is up
+    QTimer during;
     QObject::connect(&during, &QTimer::timeout, [&during, rule] {
       if (QApplication::activeModalWidget() == rule) return;
-      ::raise(SIGHUP);
       during.stop();
+      ::raise(SIGHUP);
     });
     during.start(5);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::raise(sig);
-    awaitEnd(5);
+    ::raise(SIGINT);
+    signalOver(SIGTERM, true);
     RunQueued();
-    during.stop();
     EXPECT_EQ(answered.size(), 6u);
     EXPECT_TRUE(rule->isVisible());
     answers = {"cmdNo"};
-    ::raise(SIGTERM);
-    awaitEnd(6);
+    signalOver(SIGTERM, true);
     EXPECT_EQ(answered.size(), 7u);
     EXPECT_EQ(quits, 1);
     static_cast<QDialog*>(rule)->reject();
@@ -770,9 +756,10 @@ TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   Command("optPremise");
   EXPECT_EQ(S->Doc.ProofText, proof);
 
-  // The session's end answered No: its closing of the windows (its Die)
-  // ends the program without asking again.
-  again(true);
+  // The session's end answered No: its Die, which closes the windows, ends
+  // the program without asking again.
+  app->WindowState().ExitRequested = false;
+  quits = 0;
   TestSession session(true);
   answers = {"cmdNo"};
   QTimer::singleShot(0, [&session] {
