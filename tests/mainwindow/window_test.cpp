@@ -666,7 +666,9 @@ const bool kSignalsAtDefault = [] {
 struct TestSession : QPlatformSessionManager {
   TestSession() : QPlatformSessionManager({}, {}) { Swap(); }
   ~TestSession() override { Swap(); }
-  void Swap() {
+  // Qt exports no type information for its private part, which the
+  // sanitizer build's check of the cast would need.
+  __attribute__((no_sanitize("vptr"))) void Swap() {
     auto* session = QGuiApplicationPrivate::instance()->session_manager;
     std::swap(static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(session))->platformSessionManager, platform);
   }
