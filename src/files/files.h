@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "document/state.h"
@@ -17,6 +18,13 @@ struct SaveChangesState {
   bool OpenAfterSave = false;
   bool OpenFromRecent = false;
   std::string PendingOpenFile;
+  // The question is up. A request to end the program that comes meanwhile
+  // joins it rather than asking again: EndAfterAnswer is then called once
+  // the question is answered Yes (and saved) or No, and neither answer
+  // opens a file first. Cancel keeps the program, as it keeps the command
+  // that asked.
+  bool Asking = false;
+  std::function<void()> EndAfterAnswer;
 };
 inline SaveChangesState& SaveChangesOf(AppState& S) { return S.Windows.Get<SaveChangesState>(); }
 

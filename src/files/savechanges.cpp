@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <utility>
 
 #include "view/view.h"
 #include "files/files.h"
@@ -34,13 +35,33 @@ std::string AskSaveName(AppState& S, const std::string& FileName) {
   return chosen;
 }
 
+// After Yes or No the proof is saved or given up; a file is opened next
+// unless the program is to end on the answer.
+bool OpensAfterAnswer(AppState& S) {
+  return SaveChangesOf(S).OpenAfterSave && !SaveChangesOf(S).EndAfterAnswer;
+}
+
 }  // namespace
 
 void SaveChanges(AppState& S) {
   FilesBeep(S);
   S.Ui.DialogCancelled = false;
+  SaveChangesState& state = SaveChangesOf(S);
+  struct Up {  // also when the question fails
+    SaveChangesState& s;
+    ~Up() {
+      s.Asking = false;
+      s.EndAfterAnswer = nullptr;
+    }
+  } up{state};
+  state.Asking = true;
   // Without a prompt to ask, the answer is Cancel: nothing is lost.
   if (!S.host || !S.host->ShowModal("SaveChanges")) S.Ui.DialogCancelled = true;
+  state.Asking = false;
+  // A request to end the program made while the question was up has its
+  // answer now: the one answer stands for it too.
+  std::function<void()> end = std::exchange(state.EndAfterAnswer, nullptr);
+  if (end && !S.Ui.DialogCancelled) end();
 }
 
 std::string SaveChangesFileLabel(const AppState& S) {
@@ -71,7 +92,7 @@ void SaveChangesYes(AppState& S) {
       S.Ui.ProofFileName = previous;
       return;
     }
-    if (SaveChangesOf(S).OpenAfterSave) OpenProofFile(S);
+    if (OpensAfterAnswer(S)) OpenProofFile(S);
   } catch (const std::exception&) {
     if (!S.Ui.DialogCancelled) {
       S.Ui.DialogCancelled = true;
@@ -81,7 +102,7 @@ void SaveChangesYes(AppState& S) {
 }
 
 void SaveChangesNo(AppState& S) {
-  if (SaveChangesOf(S).OpenAfterSave) OpenProofFile(S);
+  if (OpensAfterAnswer(S)) OpenProofFile(S);
 }
 
 void SaveChangesCancel(AppState& S) { S.Ui.DialogCancelled = true; }

@@ -59,6 +59,9 @@ void RTB_KeyPress(AppState& S, ProofWindowState& W, int KeyAscii);
 // Asks to save unsaved changes before the program ends: false when the user
 // chose to stay (Cancel, a cancelled Save dialog, a failed save).
 bool MayEndProgram(AppState& S);
+// Ends the program once: what asks to end it has had its answer. A request
+// that comes after (one that joined the question Exit asked) ends nothing twice.
+void EndProgram(ProofWindowState& W);
 // Exit: asks to save unsaved changes; ends the program unless cancelled.
 void optExit_Click(AppState& S, ProofWindowState& W);
 // The close box: true when the window may close.

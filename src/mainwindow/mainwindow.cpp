@@ -12,11 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "view/view.h"
 #include "entry/caption.h"
@@ -54,11 +57,37 @@ constexpr int kFrameHeightTw = 450;
 // The socket on which a termination signal is passed to the event loop.
 std::atomic<int> gSignalSocket{-1};
 
+// The signals that ask the program to end: a "kill", the terminal it was
+// started from closing, Ctrl+C in that terminal. Each asks as Exit does.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 void OnTerminationSignal(int) {
+  // The interrupted code may be about to read errno: the write keeps it.
+  const int savedErrno = errno;
   const int fd = gSignalSocket.load();
   const char byte = 1;
   if (fd >= 0) (void)!::write(fd, &byte, 1);
+  errno = savedErrno;
 }
+
+// Calls back at the first key or mouse press that reaches any window of the
+// program.
+class PressWatch : public QObject {
+ public:
+  explicit PressWatch(std::function<void()> pressed) : pressed_(std::move(pressed)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (pressed_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress))
+      std::exchange(pressed_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> pressed_;
+};
 
 enum class Kind { Menu, End, Item, Separator };
 enum Flags {
@@ -459,16 +488,19 @@ void MainWindow::changeEvent(QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  // The session's end closing the windows after its question was answered
+  // does not ask again.
+  if (sessionAnswered_) EndProgram(W);
   if (W.ExitRequested) {
     e->accept();
     return;
   }
-  // The close box asks to save; while another handler runs it asks after it.
+  // The close box asks to save. A close while a handler runs (the session's
+  // end while a modal window is up) asks at once over that window.
   e->ignore();
   if (gate_->MustWait()) {
-    Later([this] {
-      if (Form_QueryUnload(S, W)) QMainWindow::close();
-    });
+    RequestEnd();
+    if (W.ExitRequested) e->accept();
     return;
   }
   bool mayClose = false;
@@ -478,12 +510,43 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool MainWindow::KeepSession(const std::function<bool()>& MayAsk) {
-  if (!S.Ui.ProofChanged || !MayAsk()) return false;
-  if (gate_->MustWait()) return true;
-  bool keep = true;
-  InputGate::Running running(*gate_);
-  Guarded([&] { keep = !MayEndProgram(S); });
-  return keep;
+  sessionAnswered_ = false;
+  if (!S.Ui.ProofChanged) return false;
+  // Without leave to ask, the proof is not dropped unasked: the session is
+  // told the program could not save, which cancels the end where the
+  // session lets a program do so, and the program asks once when the
+  // session closes its window all the same.
+  if (!MayAsk() || SaveChangesOf(S).Asking) return true;
+  if (!AskToEnd()) return true;
+  sessionAnswered_ = true;
+  pressWatch_ = std::make_unique<PressWatch>([this] { sessionAnswered_ = false; });
+  return false;
+}
+
+void MainWindow::RequestEnd() {
+  if (W.ExitRequested) return;
+  SaveChangesState& question = SaveChangesOf(S);
+  if (question.Asking) {
+    if (!question.EndAfterAnswer) question.EndAfterAnswer = [this] { EndProgram(W); };
+    return;
+  }
+  if (!S.Ui.ProofChanged || sessionAnswered_ || AskToEnd()) EndProgram(W);
+}
+
+bool MainWindow::AskToEnd() {
+  // What the question sets, kept for the command whose window is up.
+  const bool cancelled = S.Ui.DialogCancelled;
+  const bool openAfterSave = SaveChangesOf(S).OpenAfterSave;
+  QPointer<QWidget> up = QApplication::activeModalWidget();
+  bool mayEnd = false;
+  {
+    InputGate::Running running(*gate_);
+    Guarded([&] { mayEnd = MayEndProgram(S); });
+  }
+  S.Ui.DialogCancelled = cancelled;
+  SaveChangesOf(S).OpenAfterSave = openAfterSave;
+  if (!mayEnd && up) up->activateWindow();
+  return mayEnd;
 }
 
 bool MainWindow::eventFilter(QObject* obj, QEvent* e) {
@@ -535,12 +598,18 @@ Application::Application(const std::string& appPath, const std::vector<std::stri
   Form_Load(state_, win_, args);
 
   // Neither the end of the desktop session nor a termination signal (a
-  // "kill", the terminal the program was started from closing) drops a
-  // changed proof unasked: both ask as Exit and the close box do.
+  // "kill", the terminal the program was started from closing, Ctrl+C in
+  // it) drops a changed proof unasked: both ask as Exit and the close box
+  // do, at once whatever window is up; with nothing unsaved they end the
+  // program at once.
   MainWindow* window = window_.get();
 #if QT_CONFIG(sessionmanager)
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, window, [window](QSessionManager& m) {
-    if (window->KeepSession([&m] { return m.allowsInteraction(); })) m.cancel();
+    // A session that allows no ordinary questions may still allow one
+    // about an error: a proof that cannot be saved without the user is one.
+    // A cancel without leave to ask tells the session the save failed.
+    if (window->KeepSession([&m] { return m.allowsInteraction() || m.allowsErrorInteraction(); }))
+      m.cancel();
   });
 #endif
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalFds_) == 0) {
@@ -548,24 +617,30 @@ Application::Application(const std::string& appPath, const std::vector<std::stri
     const int in = signalFds_[0];
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, window, [window, in] {
       char bytes[64];
+      // The signals that came together are one request.
       while (::read(in, bytes, sizeof bytes) > 0) {
       }
-      window->close();
+      window->RequestEnd();
     });
     gSignalSocket = signalFds_[1];
     struct sigaction sa{};
     sa.sa_handler = OnTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    // A signal the program was started to ignore stays ignored: nohup's
+    // SIGHUP, and SIGINT for a program a script started in the background.
+    for (int sig : kTerminationSignals) {
+      struct sigaction before{};
+      if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+      ::sigaction(sig, &sa, nullptr);
+      caught_.push_back(sig);
+    }
   }
 }
 
 Application::~Application() {
   if (signalNotifier_) {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
+    for (int sig : caught_) std::signal(sig, SIG_DFL);
     gSignalSocket = -1;
     signalNotifier_.reset();
     ::close(signalFds_[0]);

@@ -55,10 +55,21 @@ class MainWindow : public QMainWindow {
   void Later(std::function<void()> handler);
   InputGate& Gate() { return *gate_; }
   // The desktop session is ending: a changed proof is offered for saving as
-  // at Exit, when MayAsk (the session's leave to ask the user) allows it.
-  // True when the session is to be asked not to end: the user chose to stay,
-  // or another of the program's windows still waits for an answer.
+  // at Exit, when MayAsk (the session's leave to ask the user) allows it,
+  // over whatever window is up. True when the session is to be asked not to
+  // end: the user chose to stay, the save-changes question is up already,
+  // or the proof is unsaved and there was no leave to ask. A Yes or No
+  // stands for the session's end that follows (its closing of the windows,
+  // a termination signal) until the next session's end or the user's next
+  // key or mouse press in the program, which tells that the end was
+  // cancelled.
   bool KeepSession(const std::function<bool()>& MayAsk);
+  // A request from outside to end the program (a termination signal, the
+  // session's end closing the window): ends it at once when nothing is
+  // unsaved or the session's answer stands; joins the save-changes question
+  // when it is up, so that its one answer stands for every request; else
+  // asks at once, over whatever window is up.
+  void RequestEnd();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -71,6 +82,12 @@ class MainWindow : public QMainWindow {
   void BuildToolbar(QWidget* central);
   void LayOut();
   void WatchKeys(QWidget* w);
+  // The save-changes question for a request to end, asked now over whatever
+  // window is up, as a window of its own: no handler runs meanwhile, and the
+  // proof is saved as it stands (a rule window that is up has changed
+  // nothing yet). True on Yes (saved) or No. On Cancel the window that was
+  // up gets back the focus and the state it had.
+  bool AskToEnd();
 
   AppState& S;
   ProofWindowState& W;
@@ -82,6 +99,8 @@ class MainWindow : public QMainWindow {
   QLabel* insertLineLabel_ = nullptr;
   QMenu* editMenu_ = nullptr;
   std::unique_ptr<InputGate> gate_;
+  bool sessionAnswered_ = false;  // the session's question was answered Yes or No
+  std::unique_ptr<QObject> pressWatch_;  // ends sessionAnswered_ at the next press
 };
 
 // Owns the shared state and the main window for the life of the program.
@@ -102,9 +121,10 @@ class Application {
   CommandRegistry commands_;
   std::unique_ptr<QtHost> host_;  // outlives the window, whose last events may still use it
   std::unique_ptr<MainWindow> window_;
-  // SIGTERM and SIGHUP reach the event loop through this pair of sockets.
+  // SIGTERM, SIGHUP and SIGINT reach the event loop through this pair of sockets.
   int signalFds_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> signalNotifier_;
+  std::vector<int> caught_;  // the signals whose handler is the program's
 };
 
 }  // namespace qv

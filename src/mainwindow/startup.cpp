@@ -93,6 +93,12 @@ void Form_Activate(AppState& S, ProofWindowState& W) {
     W.FirstActivate = false;
     S.View->SetFocus();
     S.host->ShowModal("StartUp");
+    // A request to end the program may have come while it was up: the
+    // program ends without opening the file named on the command line.
+    if (W.ExitRequested) {
+      W.InActivate = false;
+      return;
+    }
     ShowStatus(S, "Click Help** Button to start Tutorial");
   }
   if (!W.CmdLineFile.empty()) {
@@ -134,14 +140,19 @@ bool MayEndProgram(AppState& S) {
   return !S.Ui.DialogCancelled;
 }
 
+void EndProgram(ProofWindowState& W) {
+  if (W.ExitRequested) return;
+  W.ExitRequested = true;
+  if (W.Quit) W.Quit();
+}
+
 void optExit_Click(AppState& S, ProofWindowState& W) {
   try {
     S.View->SetFocus();
     const bool asked = S.Ui.ProofChanged;
     if (!MayEndProgram(S)) return;
     if (asked) S.View->SetSelStart(0);
-    W.ExitRequested = true;
-    if (W.Quit) W.Quit();
+    EndProgram(W);
   } catch (...) {
     if (!S.Ui.DialogCancelled)
       S.host->MessageBox("Unable to save file", "WARNING", MsgButtons::Ok, MsgIcon::Warning);

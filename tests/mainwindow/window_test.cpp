@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -35,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <qpa/qplatformsessionmanager.h>
 #include <set>
 #include <thread>
 
@@ -651,24 +655,120 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow) {
   EXPECT_EQ(quits, 1);
 }
 
-// The desktop session's end and a termination signal ask as the close box.
+// The signals the test raises are at their default however it was started
+// (the program keeps one it was started to ignore ignored).
+const bool kSignalsAtDefault = [] {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) std::signal(sig, SIG_DFL);
+  return true;
+}();
+
+// A session manager of the test's own in the application's, for its life.
+struct TestSession : QPlatformSessionManager {
+  TestSession() : QPlatformSessionManager({}, {}) { Swap(); }
+  ~TestSession() override { Swap(); }
+  // Qt exports no type information for its private part, which the
+  // sanitizer build's check of the cast would need.
+  __attribute__((no_sanitize("vptr"))) void Swap() {
+    auto* session = QGuiApplicationPrivate::instance()->session_manager;
+    std::swap(static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(session))->platformSessionManager, platform);
+  }
+  bool allowsInteraction() override { return true; }
+  void cancel() override { cancelled = true; }
+  bool cancelled = false;
+  QPlatformSessionManager* platform = this;
+};
+
+// The desktop session's end and a termination signal ask as the close box,
+// at once whatever window is up, and once.
 TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   app->Window().show();
   S->Ui.ProofChanged = true;
   answers = {"cmdYes", "reject"};
   EXPECT_TRUE(app->Window().KeepSession([] { return true; }));
   EXPECT_EQ(answered.size(), 2u);
-  EXPECT_FALSE(app->Window().KeepSession([] { return false; }));  // no leave to ask
+  EXPECT_TRUE(app->Window().KeepSession([] { return false; }));  // no leave to ask: told it is unsaved
 
-  answers = {"cmdCancel"};
-  ::raise(SIGTERM);
-  RunQueued();
-  EXPECT_EQ(answered.size(), 3u);
+  answers = {"cmdCancel", "cmdCancel"};
+  for (int sig : {SIGTERM, SIGINT}) {  // Ctrl+C in the terminal asks too
+    ::raise(sig);
+    RunQueued();
+  }
+  EXPECT_EQ(answered.size(), 4u);
   EXPECT_EQ(quits, 0);
   answers = {"cmdNo"};
   ::raise(SIGHUP);
   RunQueued();
-  EXPECT_EQ(answered.size(), 4u);
+  EXPECT_EQ(answered.size(), 5u);
+  EXPECT_EQ(quits, 1);
+
+  // Over a modal window (a handler runs): the signal, then up to a second
+  // for the program to end or ask.
+  auto signalOver = [this](int sig, bool changed) {
+    app->WindowState().ExitRequested = false;
+    quits = 0;
+    S->Ui.ProofChanged = changed;
+    const size_t asked = answered.size();
+    ::raise(sig);
+    QElapsedTimer t;
+    t.start();
+    while (quits == 0 && answered.size() == asked && t.elapsed() < 1000)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
+  // The start-up window and nothing unsaved: the program ends at once.
+  app->HostRef().RegisterForm("StartUp", [this] { StartUpDialog(&app->Window()).exec(); });
+  for (int sig : {SIGTERM, SIGHUP}) {
+    WhenShown([&, sig](QWidget* startUp) {
+      signalOver(sig, false);
+      EXPECT_EQ(quits, 1) << sig;
+      static_cast<QDialog*>(startUp)->reject();
+    });
+    app->WindowState().FirstActivate = true;
+    app->Window().Dispatch([this] { Form_Activate(*S, app->WindowState()); });
+  }
+  EXPECT_EQ(answered.size(), 5u);
+
+  // A rule's window and the proof unsaved: one question at once over it
+  // for the signals that come together and one that comes while it is up;
+  // Cancel leaves the proof and the window as they were.
+  const std::string proof = S->Doc.ProofText;
+  WhenShown([&](QWidget* rule) {
+    answers = {"cmdCancel"};
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&during, rule] {
+      if (QApplication::activeModalWidget() == rule) return;
+      during.stop();
+      ::raise(SIGHUP);
+    });
+    during.start(5);
+    ::raise(SIGINT);
+    signalOver(SIGTERM, true);
+    RunQueued();
+    EXPECT_EQ(answered.size(), 6u);
+    EXPECT_TRUE(rule->isVisible());
+    answers = {"cmdNo"};
+    signalOver(SIGTERM, true);
+    EXPECT_EQ(answered.size(), 7u);
+    EXPECT_EQ(quits, 1);
+    static_cast<QDialog*>(rule)->reject();
+  });
+  Command("optPremise");
+  EXPECT_EQ(S->Doc.ProofText, proof);
+
+  // The session's end answered No: its Die, which closes the windows, ends
+  // the program without asking again.
+  app->WindowState().ExitRequested = false;
+  quits = 0;
+  TestSession session;
+  answers = {"cmdNo"};
+  QTimer::singleShot(0, [&session] {
+    session.appCommitData();
+    QEvent die(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &die);
+    QCoreApplication::exit(0);
+  });
+  QApplication::exec();
+  EXPECT_EQ(answered.size(), 8u);
+  EXPECT_FALSE(session.cancelled);
   EXPECT_EQ(quits, 1);
 }
 
