@@ -489,8 +489,9 @@ void MainWindow::changeEvent(QEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
   // The session's end closing the windows after its question was answered
-  // does not ask again.
-  if (sessionAnswered_) EndProgram(W);
+  // does not ask again. The close box (a spontaneous close, from the window
+  // manager) always asks: the session may have been cancelled since.
+  if (sessionAnswered_ && !e->spontaneous()) EndProgram(W);
   if (W.ExitRequested) {
     e->accept();
     return;

@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <qpa/qplatformsessionmanager.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <set>
 #include <thread>
 
@@ -754,10 +755,19 @@ TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
   Command("optPremise");
   EXPECT_EQ(S->Doc.ProofText, proof);
 
-  // The session's end answered No: its Die, which closes the windows, ends
-  // the program without asking again.
+  // The session's end answered No and then cancelled by another program:
+  // the close box asks again.
   app->WindowState().ExitRequested = false;
   quits = 0;
+  answers = {"cmdNo", "cmdCancel"};
+  EXPECT_FALSE(app->Window().KeepSession([] { return true; }));
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+      app->Window().windowHandle());
+  EXPECT_EQ(answered.size(), 9u);
+  EXPECT_EQ(quits, 0);
+
+  // The session's end answered No: its Die, which closes the windows, ends
+  // the program without asking again.
   TestSession session;
   answers = {"cmdNo"};
   QTimer::singleShot(0, [&session] {
@@ -767,7 +777,7 @@ TEST_F(WindowTest, TheSessionsEndAndATerminationSignalAskFirst) {
     QCoreApplication::exit(0);
   });
   QApplication::exec();
-  EXPECT_EQ(answered.size(), 8u);
+  EXPECT_EQ(answered.size(), 10u);
   EXPECT_FALSE(session.cancelled);
   EXPECT_EQ(quits, 1);
 }
