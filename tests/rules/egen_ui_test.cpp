@@ -4,11 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +22,7 @@
 #include "entry/forms_qt.h"
 #include "mainwindow/mainwindow.h"
 #include "support/app_ui_test.h"
+#include "support/window_events.h"
 #include "platform/host.h"
 #include "platform/qt/qtrichbox.h"
 #include "rules/egen_qt.h"
@@ -40,7 +45,7 @@ TEST_F(EGenUi, GeneraliseAClickedVariableThenUndo) {
   Command("optPremise");
   ASSERT_EQ(S->Doc.StmtCount, 1);
 
-  std::string caption, status;
+  std::string caption, status, pasted;
   bool continueBefore = true;
   WhenShown([&](QWidget* w) {
     auto* d = qobject_cast<GeneralizeDialog*>(w);
@@ -49,6 +54,24 @@ TEST_F(EGenUi, GeneraliseAClickedVariableThenUndo) {
     continueBefore = d->ContinueButton()->isEnabled();
     Type(d->BoundVarBox(), "a");
     status = d->Status()->text().toStdString();
+    // A clipboard of HTML only pastes its text, by the keys and by the
+    // context menu, each paste a step of its own in the box's undo.
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<b>b</b>"));
+    QApplication::clipboard()->setMimeData(html);
+    ActivateWindowOf(d->BoundVarBox());
+    WindowKey(d->BoundVarBox(), Qt::Key_V, Qt::ControlModifier);
+    pasted = d->BoundVarBox()->text().toStdString();
+    WindowClick(d->BoundVarBox(), Qt::RightButton, QPoint(2, 2));
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      const QList<QAction*> items = menu->actions();
+      const auto it =
+          std::find_if(items.begin(), items.end(), [](QAction* a) { return a->text().startsWith("&Paste"); });
+      if (it != items.end()) WindowClick(menu, Qt::LeftButton, menu->actionGeometry(*it).center());
+    }
+    pasted += " " + d->BoundVarBox()->text().toStdString();
+    WindowKey(d->BoundVarBox(), Qt::Key_Z, Qt::ControlModifier);
+    WindowKey(d->BoundVarBox(), Qt::Key_Z, Qt::ControlModifier);
     d->SelectAllButton()->click();
     EXPECT_FALSE(d->BoundVarBox()->isEnabled());
     d->ContinueButton()->click();
@@ -62,6 +85,7 @@ TEST_F(EGenUi, GeneraliseAClickedVariableThenUndo) {
   EXPECT_EQ(caption, " Existential Generalization:  Line 1, 'x'");
   EXPECT_FALSE(continueBefore);
   EXPECT_EQ(status, "Click on highlighted (blue) expression, or Select All");
+  EXPECT_EQ(pasted, "ab abb");
   ASSERT_EQ(S->Doc.StmtCount, 2);
   EXPECT_EQ(Formula(2), "EXIST(a):a<y");
   EXPECT_EQ(S->Doc.Stmts[2].Rule, kRuleEGen);

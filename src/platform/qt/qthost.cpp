@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -13,11 +14,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProxyStyle>
@@ -241,13 +244,90 @@ static const QMimeData* PasteData(ClipSource from) {
   return c->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
-std::string QtHost::ClipboardText(ClipSource from) {
-  const QMimeData* data = PasteData(from);
-  if (!data) return "";
-  if (data->hasText()) return FromLatin1(data->text());
-  // A program that offers only HTML: its text.
-  if (data->hasHtml()) return FromLatin1(QTextDocumentFragment::fromHtml(data->html()).toPlainText());
-  return "";
+// The text a paste takes: the plain text offered, else (a program that
+// offers only HTML) the HTML's text, else none.
+static QString PasteText(const QMimeData* data) {
+  if (!data) return {};
+  if (data->hasText()) return data->text();
+  return data->hasHtml() ? QTextDocumentFragment::fromHtml(data->html()).toPlainText() : QString();
+}
+
+std::string QtHost::ClipboardText(ClipSource from) { return FromLatin1(PasteText(PasteData(from))); }
+
+namespace {
+
+// Qt's one-line boxes paste plain text only. Where the clipboard (or the
+// desktop's selection) offers HTML and no plain text, the HTML's text goes
+// in through the box's own insert, under its length limit and validator, on
+// each road Qt pastes by: the paste keys, the context menu and the middle
+// button. Qt's own paste then finds no text and does nothing.
+class LineEditHtmlPaste : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::MouseButtonRelease && t != QEvent::ContextMenu) return false;
+    auto* edit = qobject_cast<QLineEdit*>(o);
+    if (!edit || edit->isReadOnly()) return false;
+    QClipboard* c = QApplication::clipboard();
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+      // Ctrl+Shift+Insert pastes the selection, as in Qt's boxes.
+      auto* k = static_cast<QKeyEvent*>(e);
+      const bool sel = c->supportsSelection() && k->key() == Qt::Key_Insert &&
+                       k->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+      Paste(edit, sel ? QClipboard::Selection : QClipboard::Clipboard);
+    } else if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton &&
+               c->supportsSelection()) {
+      edit->deselect();  // as Qt's own paste by the middle button does next
+      Paste(edit, QClipboard::Selection);
+    } else if (t == QEvent::ContextMenu && !HtmlOnly(QClipboard::Clipboard).isEmpty()) {
+      // Qt's menu, its Paste (left disabled for want of plain text) taking the HTML's text.
+      QMenu* menu = edit->createStandardContextMenu();
+      for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+          a->disconnect(edit);
+          a->setEnabled(true);
+          connect(a, &QAction::triggered, edit, [edit] { Paste(edit, QClipboard::Clipboard); });
+        }
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static QString HtmlOnly(QClipboard::Mode mode) {
+    const QMimeData* data = QApplication::clipboard()->mimeData(mode);
+    return data && !data->hasText() ? PasteText(data) : QString();
+  }
+
+  // The paste its own step of the box's undo, as Qt's is: moving the cursor
+  // marks a step's edge (nothing public does it otherwise), and it is moved
+  // back, with the selection as it was.
+  static void Separate(QLineEdit* edit) {
+    if (edit->text().isEmpty()) return;
+    const int at = edit->cursorPosition(), start = edit->selectionStart(), n = edit->selectionLength();
+    edit->setCursorPosition(at > 0 ? at - 1 : 1);
+    if (n > 0) edit->setSelection(at == start ? start + n : start, at == start ? -n : n);
+    else edit->setCursorPosition(at);
+  }
+
+  static void Paste(QLineEdit* edit, QClipboard::Mode mode) {
+    const QString text = HtmlOnly(mode);
+    if (text.isEmpty()) return;
+    Separate(edit);
+    edit->insert(text);
+    Separate(edit);
+  }
+};
+
+}  // namespace
+
+QtHost::QtHost(QWidget* mainWindow) : main_(mainWindow) {
+  static QPointer<QObject> paste;  // goes with the application
+  if (!paste) qApp->installEventFilter(paste = new LineEditHtmlPaste(qApp));
 }
 
 std::string QtHost::ClipboardRich(ClipSource from) {

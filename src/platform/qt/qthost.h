@@ -55,7 +55,9 @@ void KeepStandardIcons();
 
 class QtHost : public Host {
  public:
-  explicit QtHost(QWidget* mainWindow = nullptr) : main_(mainWindow) {}
+  // The first also makes every one-line box of the application paste the
+  // text of a clipboard that offers HTML only.
+  explicit QtHost(QWidget* mainWindow = nullptr);
   void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
   QWidget* MainWindow() const { return main_; }
 
