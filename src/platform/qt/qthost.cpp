@@ -602,6 +602,9 @@ bool PrintSnapshot(const std::string& rich, QPrinter* printer, int32_t FileNameF
     const qsizetype to = std::min(page.Length(), from + length);
     std::vector<qsizetype> starts;
     std::unique_ptr<QTextDocument> doc = page.Document(from, to, &starts);
+    // No page size while the layout is made and set up: each change would
+    // lay the first block out again, and a block can be the whole piece.
+    doc->setPageSize(QSizeF(0, 0));
     doc->documentLayout()->setPaintDevice(printer);
     doc->setDocumentMargin(0);
     doc->setPageSize(pageSize);
