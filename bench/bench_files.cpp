@@ -4,6 +4,7 @@
 #include "files/binformat.h"
 #include "files/files.h"
 #include "files/files_env.h"
+#include "files/print.h"
 #include "files/proof_builder.h"
 
 namespace qv {
@@ -77,11 +78,29 @@ void BM_OpenProof(benchmark::State& st) {
   st.counters["view_chars"] = static_cast<double>(e.view.TextLength());
 }
 
+// Word wrap of a comment of words (one to nine letters and a blank) as the
+// print breaks it: its cost should grow with the length, not its square.
+void BM_InsertBreaks(benchmark::State& st) {
+  std::string words;
+  for (unsigned r = 1; words.size() < static_cast<size_t>(st.range(0));) {
+    r = r * 1103515245 + 12345;
+    words.append(1 + (r >> 16) % 9, 'w');
+    words += ' ';
+  }
+  for (auto _ : st) {
+    std::string t = words;
+    InsertBreaks(t, kPrintLineLen);
+    benchmark::DoNotOptimize(t);
+  }
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+
 BENCHMARK(BM_WriteProofBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadProofBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProofFile)->Unit(benchmark::kMillisecond);
 // Argument 1: closed subproofs (the view shows 500 lines); 0: all 5,000 lines shown.
 BENCHMARK(BM_OpenProof)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertBreaks)->Arg(1 << 18)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -30,6 +30,10 @@ std::string Mid(const std::string& T, int32_t From, int32_t To) {
 }  // namespace
 
 void InsertBreaks(std::string& Text, int MaxLineLen) {
+  // The broken text is built anew: a blank made CR LF in place would move
+  // the whole rest of the text each time.
+  std::string out;
+  size_t copied = 0;  // Text before this is in out
   size_t i = 0;
   int count = 0;
   // The last character is never looked at.
@@ -44,11 +48,20 @@ void InsertBreaks(std::string& Text, int MaxLineLen) {
     if (count < MaxLineLen) continue;
     size_t j = i;
     while (j + 1 < Text.size() && Text[j] != ' ' && Text[j] != '\r') ++j;
-    if (j + 1 >= Text.size()) return;  // no place left to break the line
-    if (Text[j] == ' ') Text.replace(j, 1, "\r\n");
-    i = j + (j + 1 < Text.size() && Text[j + 1] == '\n' ? 2 : 1);
+    if (j + 1 >= Text.size()) break;  // no place left to break the line
+    if (Text[j] == ' ') {
+      if (out.empty()) out.reserve(Text.size() + Text.size() / MaxLineLen + 2);
+      out.append(Text, copied, j - copied).append("\r\n");
+      copied = j + 1;
+      i = j + 1;
+    } else {
+      i = j + (Text[j + 1] == '\n' ? 2 : 1);
+    }
     count = 0;
   }
+  if (copied == 0) return;
+  out.append(Text, copied);
+  Text.swap(out);
 }
 
 void RemoveTabs(std::string& Text) { std::erase(Text, '\t'); }

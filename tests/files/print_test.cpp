@@ -60,6 +60,19 @@ TEST_F(PrintTest, WordWrapBreaksAtTheFirstBlankFromTheLimitOn) {
   InsertBreaks(lines, 55);
   EXPECT_EQ(lines, std::string(50, 'a') + "\r\n" + std::string(54, 'b') + " c ");
 
+  // Every line of nine-letter words breaks after its sixth word; a blank
+  // just before the last character breaks, a lone CR ends a line as it is.
+  std::string words, wrapped;
+  for (int i = 1; i <= 100; ++i) {
+    words += "abcdefghi ";
+    wrapped += i % 6 == 0 && i < 100 ? "abcdefghi\r\n" : "abcdefghi ";
+  }
+  InsertBreaks(words, 55);
+  EXPECT_EQ(words, wrapped);
+  std::string edges = std::string(56, 'x') + "\ryyy z" + std::string(55, 'w') + " v";
+  InsertBreaks(edges, 55);
+  EXPECT_EQ(edges, std::string(56, 'x') + "\ryyy z" + std::string(55, 'w') + "\r\nv");
+
   std::string tabs = "\tA\r\n\t\tB";
   RemoveTabs(tabs);
   InsertTabs(tabs);

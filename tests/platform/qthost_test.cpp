@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QFontMetricsF>
+#include <cmath>
 
 #include "platform/memrichbox.h"
 #include "platform/qt/qthost.h"
+#include "platform/qt/qtrichbox.h"
 
 namespace qv {
 namespace {
@@ -104,20 +107,39 @@ TEST(QtHost, ClipboardCarriesPlainAndRichText) {
   EXPECT_EQ(h.ClipboardRich(), "");
 }
 
+// Every page the text needs is printed, however long the text: a page of
+// proof lines, megabytes of one run (each line as wide as the page) and of
+// short lines (one line each) in the fixed font at 10 points.
 TEST(QtHost, SnapshotPrintsOnPages) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  MemRichBox b;
-  std::string text;
-  for (int i = 1; i <= 150; ++i) text += std::to_string(i) + "  a @ b\r\n\r\n";
-  b.SetText(text);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  QString file = dir.filePath("proof.pdf");
-  printer.setOutputFileName(file);
-  printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-  EXPECT_TRUE(PrintSnapshot(b.RichText(), &printer));
-  EXPECT_GT(QFileInfo(file).size(), 1000);
+  std::string proof, lines;
+  for (int i = 1; i <= 150; ++i) proof += std::to_string(i) + "  a @ b\r\n\r\n";
+  for (int i = 1; lines.size() < 2500000; ++i) lines += std::to_string(i) + "\r\n";
+  for (const std::string& text : {proof, std::string(2500000, 'x'), lines}) {
+    MemRichBox b;
+    b.SetDefaultFont(kFixedFont, 10);
+    b.SetText(text);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QString file = dir.filePath("proof.pdf");
+    printer.setOutputFileName(file);
+    printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    const QFontMetricsF font(QFont(QtRichBox::DisplayFamily(kFixedFont), 10), &printer);
+    const double perLine = std::floor(page.width() / font.horizontalAdvance('x'));
+    double shownLines = 0;
+    for (size_t from = 0, end = 0; from <= text.size(); from = end + 2) {
+      end = std::min(text.find("\r\n", from), text.size());
+      shownLines += std::max(1.0, std::ceil((end - from) / perLine));
+    }
+    const double pages = std::ceil(shownLines / std::floor(page.height() / font.height()));
+    EXPECT_TRUE(PrintSnapshot(b.RichText(), &printer));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_NEAR(bytes.count("/Type /Page\n"), pages, pages / 500 + 1) << text.size();
+  }
 }
 
 }  // namespace

@@ -21,13 +21,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProxyStyle>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -37,6 +40,7 @@
 #include "platform/qt/helpwindow.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/qtrichbox.h"
+#include "platform/richdoc.h"
 
 namespace qv {
 
@@ -523,32 +527,210 @@ Host::PrintResult QtHost::PrintRichText(const std::string& rich, int leftTwips, 
   return PrintSnapshot(rich, &printer, FileNameFrom) ? PrintResult::Printed : PrintResult::Failed;
 }
 
-std::unique_ptr<QTextDocument> SnapshotDocument(const std::string& rich, int32_t FileNameFrom) {
+namespace {
+
+// Qt's layout of a document taller than some eight million pixels goes
+// wrong (it prints blank pages, or never ends): the page is laid out in
+// pieces of at most half that height.
+constexpr qreal kTallestLayout = 1 << 22;
+
+// The page text as the printer shows it: each character as the screen box
+// shows it, one paragraph break ('\n') for each line break, the file name
+// as the file system spells it; and the Qt formats of its runs, made by a
+// screen box, so that the page looks as the box does.
+class ShownPage {
+ public:
+  ShownPage(const std::string& rich, int32_t FileNameFrom);
+  qsizetype Length() const { return text_.size(); }
+  // A document of the shown characters [from, to); `starts` gets the
+  // position of the first character of each of its blocks.
+  std::unique_ptr<QTextDocument> Document(qsizetype from, qsizetype to, std::vector<qsizetype>* starts) const;
+  // The height of a line in the page's tallest format, on `device`.
+  qreal TallestLine(QPaintDevice* device) const;
+
+ private:
+  // The run that holds `pos` (the last for a position past the end).
+  size_t RunAt(qsizetype pos) const;
+  size_t FormatAt(qsizetype pos) const { return runs_.empty() ? 0 : runs_[RunAt(pos)].second; }
+
+  QString text_;
+  std::vector<std::pair<qsizetype, size_t>> runs_;  // where each run ends, its format
+  std::vector<QTextCharFormat> chars_;              // one for each distinct format
+  std::vector<QTextBlockFormat> blocks_;            // the paragraph format each one gives
+  QTextOption option_;
+  QFont font_;
+};
+
+ShownPage::ShownPage(const std::string& rich, int32_t FileNameFrom) {
+  RichDoc doc;
+  if (!DecodeRichDoc(rich, &doc)) {
+    MemRichBox plain;  // what a box makes of text that is no snapshot
+    plain.SetRichText(rich);
+    doc = plain.Doc(0, plain.TextLength());
+  }
+  std::vector<CharFormat> distinct;
+  auto formatOf = [&](const CharFormat& f) {
+    const size_t i = static_cast<size_t>(std::find(distinct.begin(), distinct.end(), f) - distinct.begin());
+    if (i == distinct.size()) distinct.push_back(f);
+    return i;
+  };
+  const size_t name = FileNameFrom >= 0 && static_cast<size_t>(FileNameFrom) < doc.text.size()
+                          ? static_cast<size_t>(FileNameFrom)
+                          : doc.text.size();
+  text_.reserve(static_cast<qsizetype>(name));
+  size_t pos = 0;
+  for (const RichRun& r : doc.runs) {
+    const size_t f = formatOf(r.format);
+    const size_t next = pos + static_cast<size_t>(r.length);
+    for (size_t i = pos; i < std::min(next, name); ++i) {
+      const char c = doc.text[i];
+      if (c != '\r') text_ += c == '\n' ? QChar(u'\n') : QtRichBox::DisplayChar(c, r.format.font);
+    }
+    // The file name takes the format of its first character.
+    if (name < next) text_ += ShownFileName(doc.text.substr(name));
+    if (!runs_.empty() && runs_.back().second == f)
+      runs_.back().first = text_.size();
+    else
+      runs_.emplace_back(text_.size(), f);
+    if (name < next) break;
+    pos = next;
+  }
+  if (distinct.empty()) distinct.emplace_back();
+
+  // A box shows one paragraph in each format.
+  RichDoc probe;
+  for (const CharFormat& f : distinct) {
+    probe.text += "x\r\n";
+    probe.runs.push_back({3, f});
+  }
   QtRichBox box;
-  box.SetRichText(rich);
+  box.SetRichText(EncodeRichDoc(probe));
   box.Flush();
-  std::unique_ptr<QTextDocument> doc(box.document()->clone());
-  const std::string text = box.Text();
-  if (FileNameFrom >= 0 && static_cast<size_t>(FileNameFrom) < text.size()) {
-    // The box holds the name's bytes one character each; give it back its
-    // own characters, in the format of its first.
-    QTextCursor c(doc.get());
-    c.setPosition(box.QtPos(FileNameFrom));
-    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    const QTextCharFormat format = c.charFormat();
-    c.setPosition(box.QtPos(FileNameFrom));
-    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.insertText(ShownFileName(text.substr(static_cast<size_t>(FileNameFrom))), format);
+  QTextBlock b = box.document()->begin();
+  for (size_t i = 0; i < distinct.size(); ++i, b = b.next()) {
+    blocks_.push_back(b.blockFormat());
+    chars_.push_back(b.begin().fragment().charFormat());
+  }
+  option_ = box.document()->defaultTextOption();
+  font_ = box.document()->defaultFont();
+}
+
+size_t ShownPage::RunAt(qsizetype pos) const {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), pos,
+                             [](qsizetype p, const std::pair<qsizetype, size_t>& r) { return p < r.first; });
+  return std::min(static_cast<size_t>(it - runs_.begin()), runs_.size() - 1);
+}
+
+std::unique_ptr<QTextDocument> ShownPage::Document(qsizetype from, qsizetype to,
+                                                   std::vector<qsizetype>* starts) const {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDefaultFont(font_);
+  // Breaking a line only at a word costs the square of a long run's length
+  // (as in the box): a piece holding one is broken anywhere.
+  QTextOption option = option_;
+  const QByteArray latin = text_.sliced(from, to - from).toLatin1();
+  option.setWrapMode(QtRichBox::HasLongRun(std::string_view(latin.constData(), static_cast<size_t>(latin.size())))
+                         ? QTextOption::WrapAnywhere
+                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc->setDefaultTextOption(option);
+  QTextCursor c(doc.get());
+  c.setBlockFormat(blocks_[FormatAt(from)]);
+  c.setBlockCharFormat(chars_[FormatAt(from)]);
+  if (starts) starts->assign(1, from);
+  const QChar* t = text_.constData();
+  for (qsizetype i = from; i < to;) {
+    const size_t r = RunAt(i);
+    const size_t f = runs_[r].second;
+    const qsizetype stop = std::min(runs_[r].first, to);
+    const qsizetype at = std::find(t + i, t + stop, QChar(u'\n')) - t;
+    if (at > i) c.insertText(QString(t + i, at - i), chars_[f]);
+    i = at;
+    if (at == stop) continue;
+    ++i;
+    c.insertBlock(blocks_[FormatAt(i)], chars_[f]);
+    if (starts) starts->push_back(i);
   }
   return doc;
 }
 
+qreal ShownPage::TallestLine(QPaintDevice* device) const {
+  qreal tallest = 1;
+  for (const QTextCharFormat& f : chars_) tallest = std::max(tallest, QFontMetricsF(f.font(), device).height());
+  return tallest;
+}
+
+// The first shown character on the page `page` (from 0) of a laid-out
+// document whose blocks start at `starts`; -1 when no line starts there.
+qsizetype FirstOnPage(const QTextDocument& doc, int page, const std::vector<qsizetype>& starts) {
+  const qreal top = page * doc.pageSize().height();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    for (int i = 0; i < layout->lineCount(); ++i)
+      if (layout->position().y() + layout->lineAt(i).y() >= top)
+        return starts[static_cast<size_t>(b.blockNumber())] + layout->lineAt(i).textStart();
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> SnapshotDocument(const std::string& rich, int32_t FileNameFrom) {
+  const ShownPage page(rich, FileNameFrom);
+  return page.Document(0, page.Length(), nullptr);
+}
+
 bool PrintSnapshot(const std::string& rich, QPrinter* printer, int32_t FileNameFrom) {
-  std::unique_ptr<QTextDocument> doc = SnapshotDocument(rich, FileNameFrom);
-  doc->documentLayout()->setPaintDevice(printer);
-  doc->setDocumentMargin(0);
-  doc->setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
-  doc->print(printer);
+  const ShownPage page(rich, FileNameFrom);
+  const QSizeF pageSize = printer->pageRect(QPrinter::DevicePixel).size();
+  // However long the text, the pieces stay short enough for Qt: no
+  // character makes more than one line. Each piece is laid out for the
+  // page, all its pages but the last are printed, and the next piece starts
+  // with the first line of that last page, so the lines run on as in one
+  // document.
+  const qsizetype piece = std::max<qsizetype>(1024, static_cast<qsizetype>(kTallestLayout / page.TallestLine(printer)));
+  QPainter painter;
+  if (!painter.begin(printer)) return false;
+  bool first = true;
+  for (qsizetype from = 0, length = piece;;) {
+    const qsizetype to = std::min(page.Length(), from + length);
+    std::vector<qsizetype> starts;
+    std::unique_ptr<QTextDocument> doc = page.Document(from, to, &starts);
+    // No page size while the layout is made and set up: each change would
+    // lay the first block out again, and a block can be the whole piece.
+    doc->setPageSize(QSizeF(0, 0));
+    doc->documentLayout()->setPaintDevice(printer);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(pageSize);
+    const int pages = doc->pageCount();
+    const bool last = to == page.Length();
+    if (!last && pages < 2) {
+      length *= 2;  // a page holds more than the piece
+      continue;
+    }
+    for (int p = 0; p < (last ? pages : pages - 1); ++p) {
+      if (!first && !printer->newPage()) return false;
+      first = false;
+      const QRectF view(0, p * pageSize.height(), pageSize.width(), pageSize.height());
+      painter.save();
+      painter.translate(0, -view.top());
+      painter.setClipRect(view);
+      QAbstractTextDocumentLayout::PaintContext context;
+      context.clip = view;
+      context.palette.setColor(QPalette::Text, Qt::black);
+      doc->documentLayout()->draw(&painter, context);
+      painter.restore();
+    }
+    if (last) break;
+    const qsizetype next = FirstOnPage(*doc, pages - 1, starts);
+    // A line taller than a page: the text cannot be printed.
+    if (next <= from) {
+      printer->abort();
+      return false;
+    }
+    from = next;
+    length = piece;
+  }
+  painter.end();
   return printer->printerState() != QPrinter::Error;
 }
 
