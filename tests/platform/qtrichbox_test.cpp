@@ -42,8 +42,21 @@ TEST(QtRichBox, ShowsSymbolLettersAsGreekAtTheSamePlace) {
   EXPECT_EQ(c.charFormat().stringProperty(QTextFormat::UserProperty + 1), "Symbol");
   EXPECT_NE(c.charFormat().fontFamilies().toStringList().value(0), "Symbol");
   // Leaving the symbol font shows the Latin letter again.
+  const std::string snapshot = b.RichText();
   ToGlyph(b, 2, "Courier New");
   EXPECT_EQ(Shown(b), "a e b\nx e y");
+
+  // A snapshot put back (an Undo) shows its text, glyphs and formats again,
+  // however little or much of them changed.
+  b.SetSelStart(0);
+  b.SetSelLength(b.TextLength());
+  b.SetSelColor(RgbOf(200, 0, 0));
+  b.SetSelStart(8);
+  b.SetSelText("zz\r\n");
+  b.SetRichText(snapshot);
+  EXPECT_EQ(b.RichText(), snapshot);
+  EXPECT_EQ(Shown(b), QString::fromUtf8("a \u03B5 b\nx e y"));
+  EXPECT_EQ(b.MirrorFault(), "");
 }
 
 TEST(QtRichBox, TagFontDigitsShowAsArrows) {

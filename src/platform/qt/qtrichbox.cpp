@@ -740,8 +740,63 @@ std::string QtRichBox::RichText() const {
 
 void QtRichBox::SetRichText(const std::string& snapshot) {
   BeginOp();
+  // The text as it was, to show only what the snapshot changes: a snapshot
+  // taken before one edit (an Undo) differs in one range and perhaps in
+  // formats, and a new document of ten megabytes would cost seconds.
+  const std::string was = model_.TextRef();
+  const std::vector<uint32_t> wasIds(model_.FormatIds(), model_.FormatIds() + was.size());
+  const std::vector<CharFormat> wasTable = model_.FormatTable();
   model_.SetRichText(snapshot);
-  RenderAll();
+  const std::string& now = model_.TextRef();
+  const int32_t wasLen = static_cast<int32_t>(was.size()), nowLen = model_.TextLength();
+  // Whether a character shows the same: its letter, and its font's form of it.
+  auto sameShown = [&](int32_t i, int32_t j) {
+    const char c = was[i];
+    if (c != now[j]) return false;
+    const std::string& f = wasTable[wasIds[i]].font;
+    const std::string& g = model_.FormatAt(j).font;
+    return f == g || DisplayChar(c, f) == DisplayChar(c, g);
+  };
+  int32_t head = 0;
+  while (head < wasLen && head < nowLen && sameShown(head, head)) ++head;
+  if (head > 0 && was[head - 1] == '\r') --head;  // a break is kept whole
+  int32_t tail = 0;
+  while (tail < wasLen - head && tail < nowLen - head && sameShown(wasLen - 1 - tail, nowLen - 1 - tail)) ++tail;
+  if (tail > 0 && now[nowLen - tail] == '\n') --tail;
+  const int qa = QtPos(head), qb = QtPos(wasLen - tail);
+  const Wrap want = WrapFor();
+  SetWrap(want, -1);
+  applying_ = true;
+  QTextCursor c(document());
+  RemoveShown(c, qa, qb);
+  InsertRange(c, head, nowLen - tail);
+  MendEmptyBlock(c.position());
+  ApplyAlignment(head, nowLen - tail);
+  // Where the text stayed, the characters whose format changed take it.
+  std::vector<int8_t> same(wasTable.size() * model_.FormatTable().size(), -1);
+  auto sameFormat = [&](int32_t i, int32_t j) {
+    const uint32_t k = model_.FormatIdAt(j);
+    int8_t& s = same[wasIds[i] * model_.FormatTable().size() + k];
+    if (s < 0) s = wasTable[wasIds[i]] == model_.FormatTable()[k];
+    return s == 1;
+  };
+  auto restyle = [&](int32_t from, int32_t to, int32_t shift) {
+    for (int32_t j = from; j < to;) {
+      if (sameFormat(j - shift, j)) {
+        ++j;
+        continue;
+      }
+      int32_t k = j + 1;
+      while (k < to && !sameFormat(k - shift, k)) ++k;
+      RestyleRange(j, k);
+      ApplyAlignment(j, k);
+      j = k;
+    }
+  };
+  restyle(0, head, 0);
+  restyle(nowLen - tail, nowLen, nowLen - wasLen);
+  applying_ = false;
+  SetWrap(want, 1);
 }
 
 std::string QtRichBox::SelRichText() const {
