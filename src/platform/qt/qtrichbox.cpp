@@ -840,7 +840,6 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   if ((key == Qt::Key_Left || key == Qt::Key_Right) && (e->modifiers() & Qt::ControlModifier) &&
       !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
     e->accept();
-    SyncSelection();
     QTextCursor c = textCursor();
     c.setPosition(QtPos(WordMove(model_.TextRef(), TextPos(c.position()), key == Qt::Key_Right)),
                   shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
@@ -933,13 +932,24 @@ void QtRichBox::StepOverSoftBreak(bool forward) {
 }
 
 void QtRichBox::MendEmptyBlock(int qtPos) {
-  const QTextBlock b = document()->findBlock(qtPos);
-  if (!b.isValid() || b.length() != 1) return;
+  // The block at the position, or one beside it: Enter at a block's start
+  // leaves the empty one behind, text taken at a soft break the one after.
   QTextCursor c(document());
-  if (IsSoft(b))
-    RemoveShown(c, b.position() - 1, b.position());
-  else if (IsSoft(b.next()))
-    RemoveShown(c, b.position(), b.position() + 1);
+  for (bool mended = true; mended;) {
+    mended = false;
+    const QTextBlock at = document()->findBlock(qtPos);
+    for (const QTextBlock& b : {at.previous(), at, at.next()}) {
+      if (!b.isValid() || b.length() != 1) continue;
+      if (IsSoft(b))
+        RemoveShown(c, b.position() - 1, b.position());
+      else if (IsSoft(b.next()))
+        RemoveShown(c, b.position(), b.position() + 1);
+      else
+        continue;
+      mended = true;
+      break;
+    }
+  }
 }
 
 void QtRichBox::mousePressEvent(QMouseEvent* e) {
