@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <functional>
 
@@ -51,14 +53,29 @@ class EntryUi : public DocTest {
       QApplication::sendEvent(box, &press);
     }
   }
-  static void Key(QWidget* box, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
+  static void Key(QWidget* box, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(box, &press);
   }
   static void Click(QWidget* dialog, const char* button) {
     auto* b = dialog->findChild<QPushButton*>(QLatin1String(button));
     ASSERT_NE(b, nullptr) << button;
     b->click();
+  }
+  // A left click (with `mods`) on the box at a document position, scrolled into view.
+  static void ClickAt(QtRichBox* b, int qtPos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    b->Flush();
+    QTextCursor c(b->document());
+    c.setPosition(qtPos);
+    QScrollBar* bar = b->verticalScrollBar();
+    bar->setValue(bar->value() + b->cursorRect(c).center().y() - b->viewport()->height() / 2);
+    const QPoint p = b->cursorRect(c).center() + QPoint(1, 0);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, p, b->viewport()->mapToGlobal(p), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+      QApplication::sendEvent(b->viewport(), &e);
+    }
+    ASSERT_EQ(b->textCursor().position(), qtPos);
   }
   // Runs `act` once the next modal window is up; closes it if `act` left it open.
   void WhenShown(std::function<void()> act) {
@@ -225,6 +242,94 @@ TEST_F(EntryUi, TheCommentWindowWritesTheIntroduction) {
   });
   host.ShowModal("Comment");
   EXPECT_EQ(S.Doc.ProofText, before);
+}
+
+TEST_F(EntryUi, KeysAtTheSoftBreaksOfALongIntroductionReachTheProofAsTyped) {
+  PutAxioms(1);
+  CommentEditorOf(S).EditingIntro = true;
+  std::string words;
+  for (int i = 0; i < 1200; ++i) words += "word ";
+  // Each road: the Introduction it starts from, and what it does in the box
+  // to it and to the text expected; Continue then writes the box.
+  struct Road {
+    const char* name;
+    std::string text;
+    std::function<void(QtRichBox*, std::string&)> act;
+  };
+  // The document position of block k, and the text position of a document
+  // position in text t held by the box, when every block after it is a soft
+  // break's (counted from the end, so not by the box's own mapping).
+  auto soft = [](QtRichBox* b, int k) { return b->document()->findBlockByNumber(k).position(); };
+  auto textPos = [](QtRichBox* b, int q, const std::string& t) {
+    const int blocksAfter = b->document()->blockCount() - 1 - b->document()->findBlock(q).blockNumber();
+    return t.size() - (b->document()->characterCount() - 1 - q) + blocksAfter;
+  };
+  auto enter = [](QtRichBox* b) { Key(b, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); };
+  auto enterAtLastBlock = [&](QtRichBox* b, std::string& t) {
+    const int at = b->document()->lastBlock().position();
+    t.insert(textPos(b, at, t), "\r\n");
+    ClickAt(b, at);
+    enter(b);
+  };
+  const Road roads[] = {
+      {"Shift+End and Ctrl+X before a soft break", "x\r\n" + words,
+       [&](QtRichBox* b, std::string& t) {
+         const int q = soft(b, 2);
+         t.erase(textPos(b, q, t) - 6, 6);
+         ClickAt(b, q - 1 - 6);
+         Key(b, Qt::Key_End, Qt::ShiftModifier);
+         Key(b, Qt::Key_X, Qt::ControlModifier);
+         enterAtLastBlock(b, t);
+       }},
+      {"a click and a shift-click around a soft break, Delete", "x\r\n" + words,
+       [&](QtRichBox* b, std::string& t) {
+         const int q = soft(b, 2);
+         t.erase(textPos(b, q, t), 1);
+         ClickAt(b, q - 1);
+         ClickAt(b, q, Qt::ShiftModifier);
+         Key(b, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+         enterAtLastBlock(b, t);
+       }},
+      {"Ctrl+Shift+End, Backspace, Enter, a", words.substr(0, 3000),
+       [&](QtRichBox* b, std::string& t) {
+         t = "\r\na";
+         ClickAt(b, 0);
+         Key(b, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+         Key(b, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+         enter(b);
+         Type(b, "a");
+       }},
+      {"Enter, Backspace after a soft break, Enter at the next", words,
+       [&](QtRichBox* b, std::string& t) {
+         const size_t at2 = textPos(b, soft(b, 2), t);
+         t.insert(at2, "\r\nb");
+         ClickAt(b, soft(b, 1) + 1);
+         enter(b);
+         Key(b, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+         ClickAt(b, soft(b, 2));
+         enter(b);
+         Type(b, "b");
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    WriteCommentText(S, true, 0, road.text);
+    std::string expected = S.Doc.ProofText.substr(0, S.Doc.IntroLen);
+    WhenShown([&] {
+      auto* d = Dialog<CommentDialog>("Comment");
+      ASSERT_NE(d, nullptr);
+      d->resize(700, 500);
+      road.act(d->Box(), expected);
+      Click(d, "Continue");
+    });
+    host.ShowModal("Comment");
+    while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+    const std::string intro = S.Doc.ProofText.substr(0, S.Doc.IntroLen);
+    const size_t at = std::mismatch(intro.begin(), intro.end(), expected.begin(), expected.end()).first - intro.begin();
+    EXPECT_TRUE(intro == expected) << "from character " << at << " of " << expected.size() << ": \""
+                                   << intro.substr(at, 12) << "\" for \"" << expected.substr(at, 12) << "\"";
+    Check();
+  }
 }
 
 TEST_F(EntryUi, TheWarningBoxAnswersThroughDialogCancelled) {

@@ -44,8 +44,21 @@ TEST(QtRichBox, ShowsSymbolLettersAsGreekAtTheSamePlace) {
   EXPECT_EQ(c.charFormat().stringProperty(QTextFormat::UserProperty + 1), "Symbol");
   EXPECT_NE(c.charFormat().fontFamilies().toStringList().value(0), "Symbol");
   // Leaving the symbol font shows the Latin letter again.
+  const std::string snapshot = b.RichText();
   ToGlyph(b, 2, "Courier New");
   EXPECT_EQ(Shown(b), "a e b\nx e y");
+
+  // A snapshot put back (an Undo) shows its text, glyphs and formats again,
+  // however little or much of them changed.
+  b.SetSelStart(0);
+  b.SetSelLength(b.TextLength());
+  b.SetSelColor(RgbOf(200, 0, 0));
+  b.SetSelStart(8);
+  b.SetSelText("zz\r\n");
+  b.SetRichText(snapshot);
+  EXPECT_EQ(b.RichText(), snapshot);
+  EXPECT_EQ(Shown(b), QString::fromUtf8("a \u03B5 b\nx e y"));
+  EXPECT_EQ(b.MirrorFault(), "");
 }
 
 TEST(QtRichBox, TagFontDigitsShowAsArrows) {
@@ -95,6 +108,33 @@ TEST(QtRichBox, PositionsMapAcrossBreaks) {
   EXPECT_EQ(b.SelText(), text.substr(at - 2, 5));
   b.copy();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text.substr(at - 2, 5));
+  EXPECT_EQ(b.MirrorFault(), "");
+
+  // Text taken out across a soft break takes the break with it: what is
+  // left maps and shows as before.
+  b.SetSelStart(at - 3);
+  b.SetSelLength(6);
+  b.SetSelText("");
+  std::string cut = text;
+  cut.erase(at - 3, 6);
+  EXPECT_EQ(b.Text(), cut);
+  EXPECT_EQ(b.MirrorFault(), "");
+  for (int32_t p = 0; p <= static_cast<int32_t>(cut.size()); ++p) {
+    if (p == 0 || cut[p - 1] != '\r') {
+      ASSERT_EQ(b.TextPos(b.QtPos(p)), p) << p;
+    }
+  }
+
+  // A text longer than 2 MB is not wrapped (the document's height must stay
+  // within what Qt lays out); a shorter one is.
+  std::string big;
+  while (big.size() < (2u << 20) - 1000) big += "word ";
+  b.SetText(big);
+  b.Flush();
+  EXPECT_EQ(b.lineWrapMode(), QTextEdit::WidgetWidth);
+  b.SetText(big + std::string(2000, 'w'));
+  b.Flush();
+  EXPECT_EQ(b.lineWrapMode(), QTextEdit::NoWrap);
 }
 
 TEST(QtRichBox, CaretMovedInTheWidgetIsReadBack) {
@@ -176,6 +216,91 @@ TEST(QtRichBox, TypedTextEntersTheModel) {
   key(Qt::Key_X, b.QtPos(at + 1), "x");
   text.insert(at + 1, "x");
   EXPECT_EQ(b.Text(), text);
+  EXPECT_EQ(b.MirrorFault(), "");
+
+  // A visual block emptied leaves no second soft break at its place: Right
+  // moves on one character and Delete takes one.
+  text = words + words;
+  b.SetText(text);
+  b.Flush();
+  ASSERT_EQ(b.document()->blockCount(), 4);
+  const QTextBlock mid = b.document()->findBlockByNumber(1);
+  const int32_t from = b.TextPos(mid.position()), to = b.TextPos(mid.position() + mid.length() - 1);
+  QTextCursor sel(b.document());
+  sel.setPosition(mid.position());
+  sel.setPosition(mid.position() + mid.length() - 1, QTextCursor::KeepAnchor);
+  b.setTextCursor(sel);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&b, &del);
+  text.erase(from, to - from);
+  EXPECT_EQ(b.Text(), text);
+  EXPECT_EQ(b.MirrorFault(), "");
+  key(Qt::Key_Right, b.QtPos(from - 1));
+  key(Qt::Key_Right, b.textCursor().position());
+  EXPECT_EQ(b.SelStart(), from + 1);
+  const QTextBlock first = b.document()->firstBlock();
+  key(Qt::Key_Delete, first.position() + first.length() - 1);
+  text.erase(from, 1);
+  EXPECT_EQ(b.Text(), text);
+
+  // A selection of a soft break alone is none: Delete, Backspace and Right
+  // act as at a caret, and the box copies nothing.
+  const int32_t t = b.TextPos(b.document()->findBlockByNumber(1).position());
+  auto onBreak = [&](int k, const char* typed = "") {
+    const int brk = b.document()->findBlockByNumber(1).position();
+    QTextCursor c(b.document());
+    c.setPosition(brk - 1);
+    c.setPosition(brk, QTextCursor::KeepAnchor);
+    b.setTextCursor(c);
+    QKeyEvent press(QEvent::KeyPress, k, k == Qt::Key_C ? Qt::ControlModifier : Qt::NoModifier,
+                    QString::fromLatin1(typed));
+    QApplication::sendEvent(&b, &press);
+  };
+  onBreak(Qt::Key_Right);
+  EXPECT_EQ(b.SelStart(), t + 1);
+  EXPECT_EQ(b.SelLength(), 0);
+  onBreak(Qt::Key_Delete);
+  text.erase(t, 1);
+  EXPECT_EQ(b.Text(), text);
+  onBreak(Qt::Key_Backspace);
+  text.erase(t - 1, 1);
+  EXPECT_EQ(b.Text(), text);
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  onBreak(Qt::Key_C);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  EXPECT_EQ(b.MirrorFault(), "");
+
+  // All the text taken out in the widget, a paste, Enter at a soft break and
+  // a letter: the break and the letter land where they were typed.
+  auto press = [&](int k, Qt::KeyboardModifiers mods, const char* typed = "") {
+    QKeyEvent e(QEvent::KeyPress, k, mods, QString::fromLatin1(typed));
+    QApplication::sendEvent(&b, &e);
+  };
+  press(Qt::Key_End, Qt::ControlModifier);
+  press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  press(Qt::Key_Backspace, Qt::NoModifier, "\b");
+  QApplication::clipboard()->setText(QString::fromLatin1(words + words));
+  press(Qt::Key_V, Qt::ControlModifier);
+  b.Flush();
+  text = words + words;
+  const int32_t second = b.TextPos(b.document()->findBlockByNumber(1).position());
+  key(Qt::Key_Return, b.document()->findBlockByNumber(1).position(), "\r");
+  press(Qt::Key_B, Qt::NoModifier, "b");
+  text.insert(second, "\r\nb");
+  EXPECT_TRUE(b.Text() == text);
+  EXPECT_EQ(b.MirrorFault(), "");
+
+  // Ctrl+Shift+Right selects a word longer than a block, and its blank.
+  text = "a " + std::string(5000, 'w') + " b";
+  b.SetText(text);
+  b.Flush();
+  QTextCursor c(b.document());
+  c.setPosition(2);
+  b.setTextCursor(c);
+  QKeyEvent word(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(&b, &word);
+  EXPECT_EQ(b.SelStart(), 2);
+  EXPECT_EQ(b.SelLength(), 5001);
 }
 
 // A screen reader hears a long paragraph as it was typed: the soft breaks

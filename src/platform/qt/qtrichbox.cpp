@@ -24,12 +24,6 @@ namespace {
 // Where the logical font name of a character lives in its QTextCharFormat.
 constexpr int kLogicalFontProperty = QTextFormat::UserProperty + 1;
 
-// The user state of a block that continues the paragraph of the block before
-// it. A block the document makes by splitting one (Enter) starts with none,
-// and of two blocks joined the first one's state stays: the user's edits keep
-// the marks right.
-constexpr int kSoftBlockState = 1;
-
 // The classic symbol font puts Greek letters on the Latin keys.
 constexpr char16_t kSymbolLower[26] = {
     u'\u03B1', u'\u03B2', u'\u03C7', u'\u03B4', u'\u03B5', u'\u03C6', u'\u03B3', u'\u03B7', u'\u03B9',
@@ -144,7 +138,12 @@ CharFormat QtRichBox::FromQt(const QTextCharFormat& q) const {
   return f;
 }
 
-bool QtRichBox::IsSoft(const QTextBlock& b) { return b.userState() == kSoftBlockState; }
+// The soft breaks are known by soft_ alone: a block's own state would not do,
+// for Qt gives two blocks joined the state of the later one, whatever the
+// paragraph they belong to.
+bool QtRichBox::IsSoft(const QTextBlock& b) const {
+  return b.isValid() && std::binary_search(soft_.begin(), soft_.end(), b.position());
+}
 
 int QtRichBox::SoftUpTo(int qtPos) const {
   return static_cast<int>(std::upper_bound(soft_.begin(), soft_.end(), qtPos) - soft_.begin());
@@ -309,7 +308,6 @@ void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
       if (ch == '\r') continue;
       if (ch == '\n') {
         put();
-        // A new block starts with no soft mark.
         c.insertBlock(c.blockFormat(), shownOf(id));
         inBlock = 0;
         continue;
@@ -318,7 +316,6 @@ void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
       if (inBlock >= 2 * kBlockChars || (inBlock >= kBlockChars && (before == ' ' || before == '\t'))) {
         put();
         c.insertBlock(c.blockFormat(), shownOf(id));
-        c.block().setUserState(kSoftBlockState);
         added.push_back(c.position());
         inBlock = 0;
       }
@@ -332,7 +329,6 @@ void QtRichBox::InsertRange(QTextCursor& c, int32_t from, int32_t to) {
   const int rest = c.block().length() - 1 - c.positionInBlock();
   if (rest > 0 && inBlock > 0 && inBlock + rest > 2 * kBlockChars) {
     c.insertBlock(c.blockFormat(), c.charFormat());
-    c.block().setUserState(kSoftBlockState);
     added.push_back(c.position());
   }
   const int grew = c.position() - start;
@@ -352,10 +348,42 @@ void QtRichBox::RemoveShown(QTextCursor& c, int from, int to) {
   soft_.erase(lo, hi);
 }
 
-void QtRichBox::RebuildSoftBreaks() {
-  soft_.clear();
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-    if (IsSoft(b)) soft_.push_back(b.position());
+void QtRichBox::KeepSoftBreaksAtBlocks() {
+  std::erase_if(soft_, [this](int p) {
+    const QTextBlock b = document()->findBlock(p);
+    return p <= 0 || !b.isValid() || b.position() != p;
+  });
+  soft_.erase(std::unique(soft_.begin(), soft_.end()), soft_.end());
+}
+
+std::string QtRichBox::MirrorFault() const {
+  const QTextDocument* doc = document();
+  int last = 0;
+  for (int p : soft_) {
+    const QTextBlock b = doc->findBlock(p);
+    if (p <= last || !b.isValid() || b.position() != p)
+      return "a soft break at document position " + std::to_string(p) + " starts no block after the last";
+    if (b.length() == 1 || b.previous().length() == 1)
+      return "an empty block at the soft break at document position " + std::to_string(p);
+    last = p;
+  }
+  RichDoc shown;
+  ReadShown(0, doc->characterCount() - 1, model_.DefaultFormat(), shown);
+  if (shown.text != model_.TextRef()) {
+    const auto d = std::mismatch(shown.text.begin(), shown.text.end(), model_.TextRef().begin(), model_.TextRef().end());
+    return "the document shows other text from text position " + std::to_string(d.first - shown.text.begin());
+  }
+  // The characters' formats (a break's is its own in the model).
+  int32_t i = 0;
+  for (const RichRun& run : shown.runs) {
+    for (int32_t k = 0; k < run.length; ++k, ++i) {
+      CharFormat f = model_.FormatAt(i);
+      f.align = run.format.align;
+      if (!(f == run.format) && shown.text[i] != '\r' && shown.text[i] != '\n')
+        return "the document shows another format at text position " + std::to_string(i);
+    }
+  }
+  return "";
 }
 
 void QtRichBox::ApplyAlignment(int32_t from, int32_t to) {
@@ -419,7 +447,6 @@ void QtRichBox::RenderAll() {
   // The wrapping changes while the document is empty, which costs nothing.
   SetWrap(WrapFor(), 0);
   c.setBlockFormat(QTextBlockFormat());
-  c.block().setUserState(-1);
   c.setCharFormat(ToQt(model_.DefaultFormat()));
   InsertRange(c, 0, model_.TextLength());
   ApplyAlignment(0, model_.TextLength());
@@ -467,16 +494,12 @@ bool QtRichBox::ResyncRange(int pos, int removed, int added) {
   if (pos < 0 || end > doc->characterCount() - 1) return false;
   // Before pos nothing changed, so the mapping holds there still.
   const int32_t a = TextPos(pos);
-  // The soft breaks: those before the edit stay, those after move, and
-  // those inside are read from the document.
+  // The soft breaks: those before the edit stay, those removed go, those
+  // after move. The user makes paragraph breaks only, never a soft one.
   auto lo = std::upper_bound(soft_.begin(), soft_.end(), pos);
   auto hi = std::upper_bound(lo, soft_.end(), pos + removed);
-  std::vector<int> inside;
-  for (QTextBlock b = doc->findBlock(pos).next(); b.isValid() && b.position() <= end; b = b.next())
-    if (IsSoft(b)) inside.push_back(b.position());
   for (auto it = hi; it != soft_.end(); ++it) *it += added - removed;
-  lo = soft_.erase(lo, hi);
-  soft_.insert(lo, inside.begin(), inside.end());
+  soft_.erase(lo, hi);
   // What followed the edit in the text followed it in the document.
   const int docLen = doc->characterCount() - 1;
   const int breaksAfter = doc->blockCount() - 1 - doc->findBlock(end).blockNumber();
@@ -541,7 +564,7 @@ bool QtRichBox::ReadShown(int from, int to, CharFormat last, RichDoc& out) const
 }
 
 void QtRichBox::ResyncFromDocument() {
-  RebuildSoftBreaks();
+  KeepSoftBreaksAtBlocks();
   RichDoc doc;
   const bool sameAsShown = ReadShown(0, document()->characterCount() - 1, model_.DefaultFormat(), doc);
   QTextCursor c = textCursor();
@@ -622,6 +645,7 @@ void QtRichBox::ReplaceSelection(const std::string& data, bool rich) {
   QTextCursor c(document());
   RemoveShown(c, qa, qb);
   InsertRange(c, a, end);
+  MendEmptyBlock(c.position());
   ApplyAlignment(a, end);
   applying_ = false;
   SetWrap(want, 1);
@@ -717,8 +741,63 @@ std::string QtRichBox::RichText() const {
 
 void QtRichBox::SetRichText(const std::string& snapshot) {
   BeginOp();
+  // The text as it was, to show only what the snapshot changes: a snapshot
+  // taken before one edit (an Undo) differs in one range and perhaps in
+  // formats, and a new document of ten megabytes would cost seconds.
+  const std::string was = model_.TextRef();
+  const std::vector<uint32_t> wasIds(model_.FormatIds(), model_.FormatIds() + was.size());
+  const std::vector<CharFormat> wasTable = model_.FormatTable();
   model_.SetRichText(snapshot);
-  RenderAll();
+  const std::string& now = model_.TextRef();
+  const int32_t wasLen = static_cast<int32_t>(was.size()), nowLen = model_.TextLength();
+  // Whether a character shows the same: its letter, and its font's form of it.
+  auto sameShown = [&](int32_t i, int32_t j) {
+    const char c = was[i];
+    if (c != now[j]) return false;
+    const std::string& f = wasTable[wasIds[i]].font;
+    const std::string& g = model_.FormatAt(j).font;
+    return f == g || DisplayChar(c, f) == DisplayChar(c, g);
+  };
+  int32_t head = 0;
+  while (head < wasLen && head < nowLen && sameShown(head, head)) ++head;
+  if (head > 0 && was[head - 1] == '\r') --head;  // a break is kept whole
+  int32_t tail = 0;
+  while (tail < wasLen - head && tail < nowLen - head && sameShown(wasLen - 1 - tail, nowLen - 1 - tail)) ++tail;
+  if (tail > 0 && now[nowLen - tail] == '\n') --tail;
+  const int qa = QtPos(head), qb = QtPos(wasLen - tail);
+  const Wrap want = WrapFor();
+  SetWrap(want, -1);
+  applying_ = true;
+  QTextCursor c(document());
+  RemoveShown(c, qa, qb);
+  InsertRange(c, head, nowLen - tail);
+  MendEmptyBlock(c.position());
+  ApplyAlignment(head, nowLen - tail);
+  // Where the text stayed, the characters whose format changed take it.
+  std::vector<int8_t> same(wasTable.size() * model_.FormatTable().size(), -1);
+  auto sameFormat = [&](int32_t i, int32_t j) {
+    const uint32_t k = model_.FormatIdAt(j);
+    int8_t& s = same[wasIds[i] * model_.FormatTable().size() + k];
+    if (s < 0) s = wasTable[wasIds[i]] == model_.FormatTable()[k];
+    return s == 1;
+  };
+  auto restyle = [&](int32_t from, int32_t to, int32_t shift) {
+    for (int32_t j = from; j < to;) {
+      if (sameFormat(j - shift, j)) {
+        ++j;
+        continue;
+      }
+      int32_t k = j + 1;
+      while (k < to && !sameFormat(k - shift, k)) ++k;
+      RestyleRange(j, k);
+      ApplyAlignment(j, k);
+      j = k;
+    }
+  };
+  restyle(0, head, 0);
+  restyle(nowLen - tail, nowLen, nowLen - wasLen);
+  applying_ = false;
+  SetWrap(want, 1);
 }
 
 std::string QtRichBox::SelRichText() const {
@@ -746,28 +825,88 @@ void QtRichBox::keyPressEvent(QKeyEvent* e) {
   // What the slots changed (a caret format for the typed character, say)
   // must be in the document before the widget types into it.
   Flush();
+  // A selection of nothing but a soft break selects no text: the key acts
+  // on a bare caret.
+  {
+    QTextCursor c = textCursor();
+    if (c.hasSelection() && TextPos(c.anchor()) == TextPos(c.position())) {
+      c.clearSelection();
+      setTextCursor(c);
+    }
+  }
+  const int key = e->key();
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  // Word moves go by the text, where a soft break is nothing: a word is not
+  // cut where a long one was broken for the screen.
+  if ((key == Qt::Key_Left || key == Qt::Key_Right) && (e->modifiers() & Qt::ControlModifier) &&
+      !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+    e->accept();
+    QTextCursor c = textCursor();
+    c.setPosition(QtPos(WordMove(model_.TextRef(), TextPos(c.position()), key == Qt::Key_Right)),
+                  shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(c);
+    return;
+  }
   // A soft break is no character: Backspace and Delete take the character
   // beyond it, and Enter at one makes it the paragraph's break.
-  const int key = e->key();
   if (!isReadOnly()) {
     if (key == Qt::Key_Backspace) StepOverSoftBreak(false);
     if (key == Qt::Key_Delete) StepOverSoftBreak(true);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && HardenSoftBreak()) return;
   }
+  const int before = textCursor().position();
   // Shift+Enter would make a line break inside a paragraph, which the text
   // cannot hold apart from CR LF: it breaks the paragraph like Enter.
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
-    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"));
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
+    QKeyEvent plain(e->type(), key, e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"));
     QTextEdit::keyPressEvent(&plain);
-    return;
+  } else {
+    QTextEdit::keyPressEvent(e);
   }
-  const int before = textCursor().position();
-  QTextEdit::keyPressEvent(e);
   // An arrow that only crossed a soft break moves on: the caret was at the
   // same place of the text on both sides of it.
-  const int after = textCursor().position();
-  if ((key == Qt::Key_Left || key == Qt::Key_Right) && after != before && TextPos(after) == TextPos(before))
-    QTextEdit::keyPressEvent(e);
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    int at = textCursor().position();
+    for (int last = before; at != last && TextPos(at) == TextPos(before); at = textCursor().position()) {
+      last = at;
+      QTextEdit::keyPressEvent(e);
+    }
+  }
+  if (!isReadOnly()) {
+    applying_ = true;
+    MendEmptyBlock(textCursor().position());
+    applying_ = false;
+  }
+}
+
+// Where Ctrl+Left or Ctrl+Right takes the caret in the text: as Qt's editor
+// moves in one paragraph (blanks, runs of punctuation and runs of other
+// characters), and across a paragraph's break by one step.
+int32_t QtRichBox::WordMove(const std::string& text, int32_t pos, bool forward) {
+  const int32_t len = static_cast<int32_t>(text.size());
+  auto blank = [&](int32_t i) { return QChar::fromLatin1(text[i]).isSpace() && text[i] != '\r' && text[i] != '\n'; };
+  auto mark = [&](int32_t i) { return std::string_view(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").find(text[i]) != std::string_view::npos; };
+  auto brk = [&](int32_t i) { return text[i] == '\r' || text[i] == '\n'; };
+  if (forward) {
+    if (pos >= len) return len;
+    if (brk(pos)) return std::min(len, pos + 2 - (text[pos] == '\n'));
+    if (mark(pos)) {
+      while (pos < len && mark(pos)) ++pos;
+    } else {
+      while (pos < len && !blank(pos) && !mark(pos) && !brk(pos)) ++pos;
+    }
+    while (pos < len && blank(pos)) ++pos;
+    return pos;
+  }
+  if (pos <= 0) return 0;
+  if (brk(pos - 1)) return std::max(0, pos - 2 + (text[pos - 1] == '\r'));
+  while (pos > 0 && blank(pos - 1)) --pos;
+  if (pos > 0 && mark(pos - 1)) {
+    while (pos > 0 && mark(pos - 1)) --pos;
+  } else {
+    while (pos > 0 && !blank(pos - 1) && !mark(pos - 1) && !brk(pos - 1)) --pos;
+  }
+  return pos;
 }
 
 bool QtRichBox::HardenSoftBreak() {
@@ -776,25 +915,42 @@ bool QtRichBox::HardenSoftBreak() {
   QTextBlock b = c.block();
   if (!c.atBlockStart() || !IsSoft(b)) {
     b = b.next();
-    if (!c.atBlockEnd() || !b.isValid() || !IsSoft(b)) return false;
+    if (!c.atBlockEnd() || !IsSoft(b)) return false;
   }
-  b.setUserState(-1);
+  // The separator stays in the document; read again, it is the paragraph's.
   c.setPosition(b.position());
   setTextCursor(c);
-  ResyncFromDocument();
+  if (!ResyncRange(b.position() - 1, 1, 1)) ResyncFromDocument();
   return true;
 }
 
 void QtRichBox::StepOverSoftBreak(bool forward) {
   QTextCursor c = textCursor();
   if (c.hasSelection()) return;
-  if (forward && c.atBlockEnd() && c.block().next().isValid() && IsSoft(c.block().next()))
-    c.movePosition(QTextCursor::NextCharacter);
-  else if (!forward && c.atBlockStart() && IsSoft(c.block()))
-    c.movePosition(QTextCursor::PreviousCharacter);
-  else
-    return;
+  while (forward && c.atBlockEnd() && IsSoft(c.block().next())) c.movePosition(QTextCursor::NextCharacter);
+  while (!forward && c.atBlockStart() && IsSoft(c.block())) c.movePosition(QTextCursor::PreviousCharacter);
   setTextCursor(c);
+}
+
+void QtRichBox::MendEmptyBlock(int qtPos) {
+  // The block at the position, or one beside it: Enter at a block's start
+  // leaves the empty one behind, text taken at a soft break the one after.
+  QTextCursor c(document());
+  for (bool mended = true; mended;) {
+    mended = false;
+    const QTextBlock at = document()->findBlock(qtPos);
+    for (const QTextBlock& b : {at.previous(), at, at.next()}) {
+      if (!b.isValid() || b.length() != 1) continue;
+      if (IsSoft(b))
+        RemoveShown(c, b.position() - 1, b.position());
+      else if (IsSoft(b.next()))
+        RemoveShown(c, b.position(), b.position() + 1);
+      else
+        continue;
+      mended = true;
+      break;
+    }
+  }
 }
 
 void QtRichBox::mousePressEvent(QMouseEvent* e) {

@@ -13,8 +13,13 @@
 // for no character of the text: Qt lays out a block whole (on every edit and
 // every blink of the caret), so a megabyte paragraph in one block would keep
 // the program busy. A soft break comes after a blank once a block holds
-// kBlockChars characters, or anywhere at twice that. Characters of the symbol font are
-// shown as Greek letters and those of the tag font as their pictures, one
+// kBlockChars characters, or anywhere at twice that. The box keeps the soft
+// breaks in one list of the blocks they start, and nowhere else; no block at
+// a soft break is empty, so one place of the text has at most one of them.
+// The keys act on the text: an arrow, Backspace or Delete crosses a soft
+// break as nothing, Enter at one makes it the paragraph's break, a word move
+// goes by the text's words, and a selection of a soft break alone is none.
+// Characters of the symbol font are shown as Greek letters and those of the tag font as their pictures, one
 // character for one, with the logical font name kept in a format property.
 //
 // Edits are gathered into one edit block of the document until control goes
@@ -91,6 +96,13 @@ class QtRichBox : public QTextEdit, public RichBox {
   // Document position of a text position and back.
   int QtPos(int32_t pos) const;
   int32_t TextPos(int qtPos) const;
+  // "" when the document shows exactly the text the box holds, with its
+  // soft breaks each at the start of a block and no block at one empty;
+  // else what is wrong. For tests, after every change.
+  std::string MirrorFault() const;
+  // The text position that Ctrl+Right (forward) or Ctrl+Left takes the
+  // caret to from `pos`.
+  static int32_t WordMove(const std::string& text, int32_t pos, bool forward);
 
   // How a character of a font is shown, and the character a shown one stands for.
   static QChar DisplayChar(char c, const std::string& font);
@@ -162,7 +174,7 @@ class QtRichBox : public QTextEdit, public RichBox {
   // Removes the document's characters [from, to).
   void RemoveShown(QTextCursor& c, int from, int to);
   // Whether a block continues the paragraph of the block before it.
-  static bool IsSoft(const QTextBlock& b);
+  bool IsSoft(const QTextBlock& b) const;
   // The number of soft breaks at or before a document position.
   int SoftUpTo(int qtPos) const;
   // Moves the widget's caret (with nothing selected) across a soft break
@@ -170,7 +182,11 @@ class QtRichBox : public QTextEdit, public RichBox {
   void StepOverSoftBreak(bool forward);
   // Makes a soft break at the widget's caret a paragraph break.
   bool HardenSoftBreak();
-  void RebuildSoftBreaks();
+  // Removes a soft break at an empty block (which would stand two soft
+  // breaks, or a soft and a paragraph break, at one place of the text).
+  void MendEmptyBlock(int qtPos);
+  // Drops soft breaks that start no block (the document read again whole).
+  void KeepSoftBreaksAtBlocks();
   // Gives the document's characters [from, to) the model's formats.
   void RestyleRange(int32_t from, int32_t to);
   // Shows the model's character at each position again (after its font changed).
@@ -184,7 +200,9 @@ class QtRichBox : public QTextEdit, public RichBox {
 
   mutable MemRichBox model_;
   Wrap wrap_ = Wrap::Words;
-  // The document positions at which a block after a soft break starts, in order.
+  // The document positions at which a block after a soft break starts, in
+  // order: the one record of the soft breaks, moved with every edit of the
+  // document (the box's own and the user's).
   std::vector<int> soft_;
   QTextCursor batchCursor_;
   bool batchOpen_ = false;
