@@ -12,7 +12,6 @@
 //   QV_EDITOR_MODEL_EVENTS=N     events in all (default 900)
 //   QV_EDITOR_MODEL_SEED=S       first seed (each sequence takes the next one)
 //   QV_EDITOR_MODEL_SEQUENCE=N   events per sequence, each on a fresh text (default 150)
-//   QV_EDITOR_MODEL_ACCESSIBLE=1 also compares the box's accessible text
 //   QV_EDITOR_MODEL_TRACE=1      prints every input as it is made
 #include <gtest/gtest.h>
 
@@ -42,9 +41,6 @@
 namespace qv {
 namespace {
 
-// The accessible text is compared when the box has an interface of its own
-// (or the environment asks for it).
-constexpr bool kCompareAccessible = false;
 
 long EnvLong(const char* name, long fallback) {
   const char* v = std::getenv(name);
@@ -364,17 +360,29 @@ class EditorModel : public DocTest {
              ", the model's " + std::to_string(m.Start()) + "+" + std::to_string(m.Length());
     const int32_t caret = box_->TextPos(box_->textCursor().position());
     if (caret != m.pos) return "the caret is at " + std::to_string(caret) + ", the model's at " + std::to_string(m.pos);
-    if (compareAccessible_) {
-      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box_);
-      if (QAccessibleTextInterface* t = a ? a->textInterface() : nullptr) {
-        std::string heard = t->text(0, t->characterCount()).toStdString(), shown;
-        for (size_t i = 0; i < m.text.size(); ++i) {
-          if (m.text[i] == '\r' && i + 1 < m.text.size() && m.text[i + 1] == '\n') continue;
-          shown += m.text[i];
-        }
-        if (heard != shown) return "the accessible text differs from the model's";
-      }
+    // A screen reader hears the text as typed, each CR LF one line break,
+    // with the caret and the selection at the same offsets.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box_);
+    QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
+    if (!t) return "the box has no accessible text";
+    std::string shown;
+    int heardCaret = -1, anchor = -1;
+    for (size_t i = 0; i <= m.text.size(); ++i) {
+      if (int32_t(i) == m.pos) heardCaret = int(shown.size());
+      if (int32_t(i) == m.anchor) anchor = int(shown.size());
+      if (i == m.text.size()) break;
+      if (m.text[i] == '\r' && i + 1 < m.text.size() && m.text[i + 1] == '\n') continue;
+      shown += m.text[i];
     }
+    if (t->text(0, t->characterCount()).toStdString() != shown)
+      return "the accessible text differs from the model's";
+    if (t->cursorPosition() != heardCaret) return "the accessible caret differs from the model's";
+    const bool selected = anchor != heardCaret;
+    int from = 0, to = 0;
+    if (selected) t->selection(0, &from, &to);
+    if (t->selectionCount() != (selected ? 1 : 0) ||
+        (selected && (from != std::min(anchor, heardCaret) || to != std::max(anchor, heardCaret))))
+      return "the accessible selection differs from the model's";
     return "";
   }
 
@@ -424,7 +432,6 @@ class EditorModel : public DocTest {
   QtRichBox* box_ = nullptr;
   std::deque<std::string> log_;
   std::string failure_;
-  bool compareAccessible_ = kCompareAccessible || EnvLong("QV_EDITOR_MODEL_ACCESSIBLE", 0) != 0;
 };
 
 TEST_F(EditorModel, RandomKeysAndClicksEditTheTextAsTheModelDoes) {
