@@ -115,9 +115,20 @@ function(files_under dir out)
 endfunction()
 
 # A prefix with blanks, quotes and a "$", taken as typed: every file goes
-# there, the desktop's databases are made there.
+# there, the desktop's databases are made there, and where applications
+# look there no warning says they do not. A link at a file's name is
+# replaced, not written through.
 set(odd "${STAGE}/my 'odd' \"$prefix\"")
-run_make(install "PREFIX=${odd}/usr")
+set(linked "${STAGE}/a link's target")
+file(WRITE "${linked}" "not the install's")
+file(MAKE_DIRECTORY "${odd}/usr/share/doc/quorvane")
+file(CREATE_LINK "${linked}" "${odd}/usr/share/doc/quorvane/changelog.gz" SYMBOLIC)
+run_make(install "PREFIX=${odd}/usr" "XDG_DATA_DIRS=${odd}/usr/share")
+file(READ "${linked}" kept)
+if(NOT kept STREQUAL "not the install's" OR IS_SYMLINK "${odd}/usr/share/doc/quorvane/changelog.gz"
+   OR make_output MATCHES "not in the search path")
+  fail("make install wrote through a link, or warned falsely:\n${make_output}")
+endif()
 foreach(f ${expected})
   if(NOT EXISTS "${odd}/usr/${f}")
     fail("make install with a prefix holding blanks did not install ${f}:\n${make_output}")
@@ -208,6 +219,29 @@ if(left OR NOT after STREQUAL before)
   fail("make uninstall with DESTDIR left or touched:\n${left}\n${after}\n${make_output}")
 endif()
 
+# An install stopped by Ctrl+C (SIGINT to the whole job, sent by a cp that
+# makes its copy first) at its first file or further on: its records name
+# all it wrote, for make uninstall to remove, and no copy is left under a
+# name of its own.
+set(stops "${STAGE}/stops")
+file(WRITE "${stops}/cp" [=[#!/bin/sh
+/bin/cp "$@"
+s=$?
+n=$(($(cat "$0.n") + 1))
+echo $n >"$0.n"
+[ $n != "$STOP_AT" ] || kill -INT 0
+exit $s
+]=])
+file(CHMOD "${stops}/cp" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+foreach(stop 1 12)
+  file(WRITE "${stops}/cp.n" 0)
+  try_make(install "PREFIX=${STAGE}/stopped/usr" "STOP_AT=${stop}" "PATH=${stops}:$ENV{PATH}" setsid -w)
+  try_make(uninstall)
+  if(make_result OR EXISTS "${STAGE}/stopped")
+    fail("make uninstall after an install stopped at file ${stop} failed, or left:\n${make_output}")
+  endif()
+endforeach()
+
 # A DESTDIR through a link, with "." and ".." parts, relative to the source
 # folder (make's working folder), and with folders not there yet, and a
 # prefix with doubled "/": installed where the link leads and removed whole,
@@ -264,9 +298,43 @@ if(uid STREQUAL "0" AND NOT no_namespace)
 endif()
 
 # ---- Another user nearby ----
-# Where root's install goes into a folder another user (nobody) owns, that
-# user may swap a folder of it for a link while root installs or
-# uninstalls: nothing reached through the link changes. ${owned}/usr is the
+# Root acts only where no other user (nobody) has a say, and refuses
+# anything else before it writes or runs anything, naming the folder: a
+# MIME folder of theirs with globs.new a link to a root-only file (the
+# database tool would write through it), a menu folder of theirs with an
+# entry linked to that file (the cache they read would tell of it), their
+# link as the prefix or DESTDIR, leading to root's tree, their build folder
+# (cmake's install runs its script).
+function(refused_for folder)
+  refused(${ARGN})
+  require_strings("${make_output}" "make install's refusal" "another user may change ${folder} (")
+endfunction()
+if(uid STREQUAL "0" AND NOT blocked)
+  set(secret "${STAGE}/root's secret")
+  set(theirs "${STAGE}/their build")
+  file(WRITE "${secret}" "[Desktop Entry]\nType=Application\nName=S\nExec=s\nMimeType=x-root/secret;\n")
+  file(CHMOD "${secret}" PERMISSIONS OWNER_READ OWNER_WRITE)
+  file(MAKE_DIRECTORY "${STAGE}/mime/share/mime" "${STAGE}/menu/share/applications" "${STAGE}/root's tree"
+       "${theirs}/desktop")
+  file(CREATE_LINK "${secret}" "${STAGE}/mime/share/mime/globs.new" SYMBOLIC)
+  file(CREATE_LINK "${secret}" "${STAGE}/menu/share/applications/secret.desktop" SYMBOLIC)
+  file(CREATE_LINK "${STAGE}/root's tree" "${STAGE}/their link" SYMBOLIC)
+  file(WRITE "${theirs}/cmake_install.cmake"
+       "file(WRITE \"${STAGE}/ran as root\" \"\")\ninclude(\"${BUILD_DIR}/cmake_install.cmake\")\n")
+  execute_process(COMMAND chown -h 65534 "${STAGE}/mime/share/mime" "${STAGE}/menu/share/applications"
+                          "${STAGE}/their link" "${theirs}")
+  files_under("${STAGE}" before)
+  refused_for("${STAGE}/mime/share/mime" "PREFIX=${STAGE}/mime")
+  refused_for("${STAGE}/menu/share/applications" "PREFIX=${STAGE}/menu")
+  refused_for("${STAGE}/their link" "PREFIX=${STAGE}/their link/usr")
+  refused_for("${STAGE}/their link" "DESTDIR=${STAGE}/their link" "PREFIX=/usr")
+  refused_for("${theirs}" "BUILD=${theirs}" "PREFIX=${STAGE}/from theirs")
+  file(REMOVE_RECURSE "${STAGE}/mime" "${STAGE}/menu" "${STAGE}/root's tree" "${STAGE}/their link" "${theirs}")
+endif()
+
+# Where root's install or uninstall went into a folder another user owns,
+# that user could swap a folder of it for a link while root ran: now
+# refused, nothing reached through the link changes. ${owned}/usr is the
 # install's root; fake_install() leaves it as an install of fake_files
 # would, the records in folder ${records}, with DESTDIR ${owned} (prefix
 # /usr) or without one (prefix ${owned}/usr), its MIME folder holding a
