@@ -120,6 +120,8 @@ class ProofViewAccessible : public TextAccessible {
  protected:
   const MemRichBox& Held() const override { return V().model_; }
   int32_t OffsetOf(int32_t pos) const override { return V().AccessOffset(pos); }
+  // The view keeps its count: a client asks it for every offset it checks.
+  int characterCount() const override { return V().AccessCount(); }
   int32_t PosOf(int32_t offset) const override { return V().PosOfAccess(offset); }
   int32_t CaretPos() const override { return V().caret_; }
   TextSpan SelectedPos() const override {
