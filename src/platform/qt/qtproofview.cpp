@@ -541,12 +541,7 @@ int32_t QtProofView::LineEnd(int line) const {
   return lf > 0 && model_.TextRef()[static_cast<size_t>(lf) - 1] == '\r' ? lf - 1 : lf;
 }
 
-int32_t QtProofView::OutOfBreak(int32_t pos) const {
-  const std::string& t = model_.TextRef();
-  const int32_t len = model_.TextLength();
-  pos = std::clamp(pos, 0, len);
-  return pos > 0 && pos < len && t[pos - 1] == '\r' && t[pos] == '\n' ? pos - 1 : pos;
-}
+int32_t QtProofView::OutOfBreak(int32_t pos) const { return ::qv::OutOfBreak(model_.TextRef(), pos); }
 
 int QtProofView::LineOf(int32_t pos) const {
   Sync();
@@ -1176,25 +1171,12 @@ void QtProofView::Announce() {
 }
 
 // The text between the first and the last position changed since the last
-// announcement, one character more on either side and never splitting a
-// CR LF, so that its offsets are the same before and after; of it only
-// what differs from the text told before is announced.
+// announcement; of it only what differs from the text told before is told.
 void QtProofView::AnnounceText() {
-  const int32_t len = model_.TextLength();
-  int32_t from = accAll_ ? 0 : std::clamp(accHead_, 0, len);
-  int32_t to = accAll_ ? len : len - std::clamp(accTail_, 0, len);
+  const int32_t head = accAll_ ? 0 : accHead_, tail = accAll_ ? 0 : accTail_;
   accAll_ = false;
   accHead_ = accTail_ = INT32_MAX;
-  from = OutOfBreak(std::max(0, from - 1));
-  to = OutOfBreak(std::clamp(to + 1, from, len));
-  const int32_t a = AccessOffset(from), newEnd = AccessOffset(to);
-  const int32_t oldEnd = static_cast<int32_t>(accText_.size()) - (AccessCount() - newEnd);
-  const QString now = ShownText(from, to);
-  if (oldEnd < a) {  // cannot happen; start afresh rather than tell nonsense
-    accText_ = ShownText(0, len);
-    return;
-  }
-  TellText(this, accText_, a, oldEnd, now);
+  TellChanged(this, accText_, model_, head, tail, [this](int32_t pos) { return AccessOffset(pos); });
 }
 
 void QtProofView::focusInEvent(QFocusEvent* e) {

@@ -153,23 +153,11 @@ class RichBoxAccess : public QObject {
     TellSelection(&box_, a, b, c, selA_, selB_, caret_);
   }
 
-  // The text between the first and the last position changed, one
-  // character more on either side and never splitting a CR LF.
+  // The text between the first and the last position changed.
   void AnnounceText() {
-    const MemRichBox& m = box_.Held();
-    const std::string& t = m.TextRef();
-    const int32_t len = m.TextLength();
-    auto outOfBreak = [&](int32_t p) { return p > 0 && p < len && t[p - 1] == '\r' && t[p] == '\n' ? p - 1 : p; };
-    const int32_t from = outOfBreak(std::clamp(head_, 0, len) > 0 ? std::clamp(head_, 0, len) - 1 : 0);
-    const int32_t to = outOfBreak(std::clamp(len - std::clamp(tail_, 0, len) + 1, from, len));
+    const int32_t head = head_, tail = tail_;
     head_ = tail_ = INT32_MAX;
-    const int32_t first = OffsetOf(from), count = OffsetOf(len);
-    const int32_t oldEnd = static_cast<int32_t>(text_.size()) - (count - OffsetOf(to));
-    if (oldEnd < first) {  // cannot happen; start afresh rather than tell nonsense
-      text_ = ShownText(m, 0, len);
-      return;
-    }
-    TellText(&box_, text_, first, oldEnd, ShownText(m, from, to));
+    TellChanged(&box_, text_, box_.Held(), head, tail, [this](int32_t pos) { return OffsetOf(pos); });
   }
 
   QtRichBox& box_;

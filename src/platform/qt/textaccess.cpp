@@ -120,6 +120,16 @@ QString ShownText(const MemRichBox& m, int32_t from, int32_t to) {
 
 // ---------------------------------------------------------------- announcements
 
+int32_t OutOfBreak(const std::string& text, int32_t pos) {
+  const auto len = static_cast<int32_t>(text.size());
+  pos = std::clamp(pos, 0, len);
+  return pos > 0 && pos < len && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
+}
+
+namespace {
+
+// Tells the clients that [a, oldEnd) of the text they were told, `told`,
+// is now `now`, and keeps the new text.
 void TellText(QObject* object, QString& told, int a, int oldEnd, const QString& now) {
   const QStringView before = QStringView(told).mid(a, oldEnd - a);
   qsizetype head = 0, tail = 0;
@@ -143,6 +153,23 @@ void TellText(QObject* object, QString& told, int a, int oldEnd, const QString& 
     QAccessibleTextUpdateEvent ev(object, at, removed, inserted);
     QAccessible::updateAccessibility(&ev);
   }
+}
+
+}  // namespace
+
+void TellChanged(QObject* object, QString& told, const MemRichBox& m, int32_t head, int32_t tail,
+                 const std::function<int32_t(int32_t)>& offsetOf) {
+  const std::string& t = m.TextRef();
+  const int32_t len = m.TextLength();
+  const int32_t from = OutOfBreak(t, std::clamp(head, 0, len) - 1);
+  const int32_t to = OutOfBreak(t, std::clamp(len - std::clamp(tail, 0, len) + 1, from, len));
+  const int32_t a = offsetOf(from);
+  const int32_t oldEnd = static_cast<int32_t>(told.size()) - (offsetOf(len) - offsetOf(to));
+  if (oldEnd < a) {  // cannot happen; start afresh rather than tell nonsense
+    told = ShownText(m, 0, len);
+    return;
+  }
+  TellText(object, told, a, oldEnd, ShownText(m, from, to));
 }
 
 void TellSelection(QObject* object, int selA, int selB, int caret, int& toldA, int& toldB, int& toldCaret) {

@@ -16,6 +16,8 @@
 #include <QAccessibleWidget>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,10 +50,18 @@ TextSpan WordAtOrAfter(const MemRichBox& m, int32_t pos, TokenRule token, ProseR
 // as the box paints it. Neither end may stand between a CR and its LF.
 QString ShownText(const MemRichBox& m, int32_t from, int32_t to);
 
-// Tells the clients that [a, oldEnd) of the text they were told, `told`,
-// is now `now` (what differs of it, as one insertion, removal or update; a
-// change of formats alone when nothing does), and keeps the new text.
-void TellText(QObject* object, QString& told, int a, int oldEnd, const QString& now);
+// A position of the text moved off the middle of a CR LF, onto its CR.
+int32_t OutOfBreak(const std::string& text, int32_t pos);
+
+// Tells the clients what changed of `m`'s text since they were told it,
+// `told`, where nothing changed in the first `head` and the last `tail`
+// positions (INT32_MAX at both for nothing at all): what differs, as one
+// insertion, removal or update (a change of formats alone when nothing
+// does), taken one character wider on either side and never splitting a
+// CR LF, so that its offsets (`offsetOf` a text position) are the same
+// before and after. Keeps the new text.
+void TellChanged(QObject* object, QString& told, const MemRichBox& m, int32_t head, int32_t tail,
+                 const std::function<int32_t(int32_t)>& offsetOf);
 // Tells the clients of a selection [selA, selB) and a caret that differ from
 // those told, and keeps them.
 void TellSelection(QObject* object, int selA, int selB, int caret, int& toldA, int& toldB, int& toldCaret);
