@@ -19,8 +19,9 @@
 // The keys act on the text: an arrow, Backspace or Delete crosses a soft
 // break as nothing, Enter at one makes it the paragraph's break, a word move
 // goes by the text's words, and a selection of a soft break alone is none.
-// Characters of the symbol font are shown as Greek letters and those of the tag font as their pictures, one
-// character for one, with the logical font name kept in a format property.
+// Characters of the symbol font are shown as Greek letters and those of the
+// tag font as their pictures, one character for one, with the logical font
+// name kept in a format property.
 //
 // Edits are gathered into one edit block of the document until control goes
 // back to the event loop (or a call needs the layout), so a long run of calls
@@ -103,6 +104,11 @@ class QtRichBox : public QTextEdit, public RichBox {
   // The text position that Ctrl+Right (forward) or Ctrl+Left takes the
   // caret to from `pos`.
   static int32_t WordMove(const std::string& text, int32_t pos, bool forward);
+  // What a screen reader reads (qtrichaccess.cpp): the text and formats as
+  // the box holds them now, and the words of every box (the rules as the
+  // proof view's).
+  const MemRichBox& Held() const;
+  static void SetWordRules(TokenRule token, ProseRule prose);
 
   // How a character of a font is shown, and the character a shown one stands for.
   static QChar DisplayChar(char c, const std::string& font);
@@ -150,6 +156,8 @@ class QtRichBox : public QTextEdit, public RichBox {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  // Gives the box its accessibility interface and its announcements.
+  void AttachAccessibility();
   void BeginOp();
   void EndBatch();
   // Brings the model's selection up to date with a caret the user moved.
@@ -215,17 +223,6 @@ class QtRichBox : public QTextEdit, public RichBox {
   bool inDoubleClick_ = false;
   // What the widget inserts now: the selection while the middle button pastes.
   ClipSource pasteFrom_ = ClipSource::Clipboard;
-
- public:
-  // What a screen reader reads (qtrichaccess.cpp): the text and formats as
-  // the box holds them now, and the words of every box (the rules as the
-  // proof view's).
-  const MemRichBox& Held() const;
-  static void SetWordRules(TokenRule token, ProseRule prose);
-
- private:
-  // Gives the box its accessibility interface and its announcements.
-  void AttachAccessibility();
 };
 
 }  // namespace qv
